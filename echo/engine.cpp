@@ -1,0 +1,158 @@
+#include "engine.h"
+
+#include "shell/handover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
+              "the engine relies on IEEE single and double arithmetic");
+
+echoparams echo;
+echoderived derived;
+
+namespace {
+
+// Everything the per-sample path reads, as one updateecho left it.
+struct echoupdate {
+    echoparams params;
+    echoderived derived;
+};
+
+handover<echoupdate> updates;
+
+// The audio thread's own state. A clear is logical: written[t] counts the samples stored in
+// line t since the last update took effect, and a read further back than that yields 0.0.
+// So an update silences the lines at its first sample without touching 3 MB there, and no
+// write of the audio thread can outlive the clear.
+struct echolines {
+    echoupdate now;
+    int32_t writepos[5];
+    int32_t written[5];
+    float line[4][linelength]; // line t is line[t - 1]
+};
+echolines audio;
+
+void takeupdate()
+{
+    audio.now = updates.take();
+    for (int t = 1; t <= 4; t++)
+        audio.written[t] = 0;
+}
+
+inline float readback(int t, int32_t distance)
+{
+    int32_t r = audio.writepos[t] - distance;
+    if (r < 0)
+        r += linelength;
+    return audio.written[t] >= distance ? audio.line[t - 1][r] : 0.0f;
+}
+
+inline void store(int t, float value)
+{
+    int32_t& w = audio.writepos[t];
+    audio.line[t - 1][w] = value;
+    if (++w == linelength)
+        w = 0;
+    if (audio.written[t] < linelength)
+        audio.written[t]++;
+}
+
+// One tap of the serial type, on its own line t. The read lies tapsamples + 1 calls back,
+// an odd distance, so with interleaved stereo the echo lands on the other channel.
+inline float echotap(float x, int t)
+{
+    const echoupdate& u = audio.now;
+    float y = static_cast<float>(static_cast<double>(readback(t, u.derived.tapsamples[t] + 1)) *
+                                     u.params.tapfeedback[t] + tapconstant);
+    store(t, static_cast<float>(static_cast<double>(x) + y));
+    return y;
+}
+
+// The combine type: every tap reads line 1, the mix is normalised by sumvol, and the input
+// plus the normalised mix goes back into the line.
+inline float echocombine(float x)
+{
+    const echoupdate& u = audio.now;
+    float a = 0.0f;
+    for (int t = 1; t <= 4; t++) {
+        if (u.params.tapon[t] != 1)
+            continue;
+        double weighted = static_cast<double>(u.params.tapfeedback[t]) * u.params.tapvol[t] *
+                          readback(1, u.derived.tapsamples[t] + 1);
+        a = static_cast<float>(weighted + a + tapconstant);
+    }
+    a = static_cast<float>(static_cast<double>(a) / u.derived.sumvol);
+    store(1, static_cast<float>(static_cast<double>(x) + a));
+    return a;
+}
+
+// floor(ms x 44100 / 1000) x 2, bounded while still a double so that no delay, however
+// large or whatever NaN, reaches an undefined conversion. NaN counts as no delay.
+int32_t delaysamples(float ms)
+{
+    double d = std::floor(static_cast<double>(ms) * 44100 / 1000) * 2;
+    if (!(d >= shortestdelay))
+        return shortestdelay;
+    return static_cast<int32_t>(std::min<double>(d, longestdelay));
+}
+
+} // namespace
+
+void updateecho()
+{
+    derived.maxvol = 0.001f;
+    derived.sumvol = 0.001f;
+    derived.activetaps = 0;
+    for (int t = 1; t <= 4; t++) {
+        derived.tapsamples[t] = delaysamples(echo.tapdelay[t]);
+        if (echo.tapon[t] == 1) {
+            if (echo.tapvol[t] > derived.maxvol)
+                derived.maxvol = echo.tapvol[t];
+            derived.sumvol = static_cast<float>(static_cast<double>(derived.sumvol) + echo.tapvol[t]);
+            derived.activetaps++;
+        }
+    }
+    updates.back() = {echo, derived};
+    updates.publish();
+}
+
+void echostartup()
+{
+    // Already inside the editor's ranges (volume 0..2, delay 10..2000 ms, feedback 0..0.99).
+    for (int t = 0; t <= 4; t++) {
+        echo.tapvol[t] = 1.0f;
+        echo.tapdelay[t] = 100.0f;
+        echo.tapfeedback[t] = 0.5f;
+        echo.tapon[t] = 0;
+    }
+    updateecho();
+}
+
+extern "C" float pluginproc(float sample)
+{
+    if (updates.pending())
+        takeupdate();
+    const echoupdate& u = audio.now;
+    switch (u.params.echotype) {
+    case 1:
+        return sample;
+    case 2:
+        if (u.derived.activetaps == 0)
+            return sample;
+        return static_cast<float>(static_cast<double>(sample) +
+                                  static_cast<double>(echocombine(sample)) * u.derived.maxvol);
+    case 3: {
+        float x = sample;
+        for (int t = 1; t <= 4; t++) {
+            if (u.params.tapon[t] == 1)
+                x = static_cast<float>(static_cast<double>(x) +
+                                       static_cast<double>(echotap(x, t)) * u.params.tapvol[t]);
+        }
+        return x;
+    }
+    default:
+        return 0.0f;
+    }
+}

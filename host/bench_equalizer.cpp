@@ -1,0 +1,7 @@
+// The equalizer's benchmark settings.
+#include "plughost.h"
+
+std::vector<benchcase> equalizerbenchcases()
+{
+    return {};
+}

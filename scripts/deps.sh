@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the Debian packages that are missing for a job: "main" (build and run) or
+# "test" (everything the tests need too). Uses sudo when not run as root.
+set -eu
+
+main="cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 sox"
+test="$main clang-14 libclang-rt-14-dev libgtest-dev xvfb xauth"
+case "${1:-main}" in
+  main) wanted=$main ;;
+  test) wanted=$test ;;
+  *) echo "usage: $0 main|test" >&2; exit 2 ;;
+esac
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing=""
+for pkg in $wanted; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  case "$status" in
+    *" installed") ;;
+    *) missing="$missing $pkg" ;;
+  esac
+done
+[ -z "$missing" ] && exit 0
+
+echo "installing:$missing"
+# Wine's 32-bit half comes from the i386 architecture, which must be known to apt first.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  as_root dpkg --add-architecture i386
+fi
+as_root apt-get update -q
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,31 @@
+#!/bin/sh
+# The main job: installs what is missing, builds the Windows deliverables and the zip, and
+# runs the effects over a sample sound with plughost under Wine.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+scripts/deps.sh main
+
+cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake --build build/win32
+(cd build/win32 && cpack -G ZIP >/dev/null)
+
+. scripts/wine-env.sh
+run=build/run
+rm -rf "$run"
+mkdir -p "$run"
+cp build/win32/dist/* "$run"/
+# Until a settings file has been read the echo is silent and the equalizer outputs 0.0;
+# these starter files make each effect audible at once.
+cp echo/starter/velmora.ini "$run"/
+[ -f equalizer/starter/velbrin.ini ] && cp equalizer/starter/velbrin.ini "$run"/
+
+# A few plucked notes, then room for the echoes.
+sox -n -r 44100 -c 2 -b 16 "$run/sample.wav" \
+  synth 0.3 pluck C4 synth 0.3 pluck E4 : synth 0.3 pluck G4 : synth 0.3 pluck C5 : \
+  synth 2.5 pluck E5 fade 0 2.5 2.2 gain -3
+cd "$run"
+wine plughost.exe velmora.dll sample.wav sample-velmora.wav
+[ -f velbrin.dll ] && wine plughost.exe velbrin.dll sample.wav sample-velbrin.wav
+echo "wrote $run/sample-velmora.wav$( [ -f velbrin.dll ] && echo " and $run/sample-velbrin.wav")"
+echo "package: $(ls "$top"/build/win32/velplugins-*.zip)"

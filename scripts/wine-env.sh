@@ -1,0 +1,11 @@
+# Sourced by the jobs: a Wine prefix of the project's own inside the build folder, made
+# once, without the Mono and Gecko installers (nothing here needs them).
+export WINEPREFIX="$top/build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+fi
+# One wineserver for the whole job, so that each program starts quickly.
+wineserver -p >/dev/null 2>&1 || true

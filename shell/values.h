@@ -1,0 +1,60 @@
+// Value encoding of the settings and preset files of both effects: one value per line,
+// CR LF after every line, integers as "% d", floats as "%.7g" with a three-digit exponent.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Nearest integer, halves to the even one. NaN gives 0 and values beyond the 32-bit range
+// give its nearest end, so no input reaches an undefined conversion.
+double nearesteven(double v);
+int32_t tointeger(double v);
+
+// Number-to-text forms (no leading blank), used where a number is kept as a text.
+std::string integertext(int64_t v);
+std::string doubletext(double v);
+
+// Line forms, without the line end.
+std::string formatinteger(int32_t v);
+std::string formatsingle(float v);
+
+// The number a text stands for: leading blanks skipped, "&H", "&B", "&O" (and "&" followed
+// by any other character) for other bases, else the longest decimal prefix, correctly
+// rounded; 0 when there is none.
+double textvalue(std::string_view text);
+float textsingle(std::string_view text);
+int32_t textinteger(std::string_view text);
+
+std::string_view trimblanks(std::string_view text);
+
+// Hands out the lines of a file's bytes; a line ends at CR LF, LF or CR.
+class linereader {
+public:
+    explicit linereader(std::string_view bytes) : rest(bytes) {}
+    bool atend() const { return rest.empty(); }
+    std::string_view next();
+
+    // The target first takes its default; a line, if any is left, replaces it.
+    void readsingle(float& target, float fallback);
+    void readinteger(int32_t& target, int32_t fallback);
+    void readtext(std::string& target, std::string_view fallback);
+
+private:
+    std::string_view rest;
+};
+
+// Collects the lines of a file in the writer's exact bytes.
+class linewriter {
+public:
+    void single(float v) { line(formatsingle(v)); }
+    void integer(int32_t v) { line(formatinteger(v)); }
+    void line(std::string_view text);
+    const std::string& bytes() const { return out; }
+
+private:
+    std::string out;
+};
+
+// Whole-file reading and writing. readfile fails only when the file cannot be opened or read.
+bool readfile(const std::string& path, std::string& bytes);
+bool writefile(const std::string& path, const std::string& bytes);

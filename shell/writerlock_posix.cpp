@@ -1,0 +1,11 @@
+// The native build's writer lock, for the portable core's tests.
+#include "writerlock.h"
+
+#include <mutex>
+
+namespace {
+std::mutex writers;
+}
+
+void lockwriters() { writers.lock(); }
+void unlockwriters() { writers.unlock(); }
