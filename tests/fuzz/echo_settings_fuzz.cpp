@@ -1,0 +1,26 @@
+// Any bytes as a settings file, a preset file and a single value: the readers never fail
+// and reach no undefined behaviour; what they read is written and read again.
+#include "echo/settings.h"
+#include "shell/values.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    echosettings s = readechosettings(bytes);
+    readechosettings(echosettingstext(s));
+    echoparams p{};
+    readmora(bytes, p);
+    readmora(moratext(p), p);
+    linereader in(bytes);
+    while (!in.atend()) {
+        std::string_view line = in.next();
+        textinteger(line);
+        formatsingle(textsingle(line));
+        doubletext(textvalue(line));
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+// pluginproc on the audio thread while two writers change the parameters at once, one by
+// hand and one by reading a settings file as plugininit does. Built with ThreadSanitizer,
+// which fails the test on any data race.
+#include "echo/settings.h"
+#include "shell/values.h"
+#include "shell/writerlock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+TEST(echorace, writersandtheaudiothread)
+{
+    const std::string ini = (std::filesystem::temp_directory_path() / "velmora-race.ini").string();
+    linewriter file;
+    file.integer(200);
+    file.integer(100);
+    for (int t = 1; t <= 4; t++) {
+        file.single(0.5f);
+        file.single(25.0f * t);
+        file.single(0.9f);
+        file.integer(1);
+    }
+    ASSERT_TRUE(writefile(ini, file.bytes()));
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> updates{0};
+    std::thread editor([&] {
+        for (int k = 0; !stop; k++) {
+            writeguard guard;
+            for (int t = 1; t <= 4; t++) {
+                echo.tapvol[t] = 0.25f * (k % 5);
+                echo.tapdelay[t] = 10.0f + (k * 37 + t * 11) % 2000;
+                echo.tapfeedback[t] = 0.1f * (k % 9);
+                echo.tapon[t] = (k >> t) & 1;
+            }
+            echo.echotype = k % 4;
+            updateecho();
+            updates++;
+        }
+    });
+    std::thread control([&] {
+        while (!stop) {
+            loadechosettings(ini);
+            updates++;
+        }
+    });
+
+    float peak = 0;
+    uint32_t noise = 1;
+    for (int i = 0; i < 10000000; i++) {
+        noise = noise * 1664525 + 1013904223;
+        float out = pluginproc((noise >> 8) / 8388608.0f - 1.0f);
+        peak = std::max(peak, std::fabs(out));
+    }
+    stop = true;
+    editor.join();
+    control.join();
+    std::filesystem::remove(ini);
+    EXPECT_GT(updates.load(), 100);
+    EXPECT_TRUE(std::isfinite(peak)) << "every update keeps the feedback below 1";
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "host/wav.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void put(std::string& s, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        s += static_cast<char>(v >> (8 * i));
+}
+
+struct format {
+    uint16_t tag;
+    uint16_t channels;
+    uint32_t rate;
+    uint16_t bits;
+    bool extensible;
+};
+
+// A WAV file with a LIST chunk of odd size before the data, as some writers put there.
+std::string wavbytes(const format& f, const std::string& samples)
+{
+    std::string fmt;
+    put(fmt, f.extensible ? 0xFFFE : f.tag, 2);
+    put(fmt, f.channels, 2);
+    put(fmt, f.rate, 4);
+    put(fmt, f.rate * f.channels * f.bits / 8, 4);
+    put(fmt, f.channels * f.bits / 8, 2);
+    put(fmt, f.bits, 2);
+    if (f.extensible) {
+        put(fmt, 22, 2);
+        put(fmt, f.bits, 2);
+        put(fmt, 3, 4);
+        put(fmt, f.tag, 2);
+        fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    }
+    std::string body = "WAVEfmt ";
+    put(body, static_cast<uint32_t>(fmt.size()), 4);
+    body += fmt + "LIST";
+    put(body, 3, 4);
+    body += std::string("abc\0", 4) + "data";
+    put(body, static_cast<uint32_t>(samples.size()), 4);
+    body += samples;
+    std::string file = "RIFF";
+    put(file, static_cast<uint32_t>(body.size()), 4);
+    return file + body;
+}
+
+FILE* memoryfile(const std::string& bytes)
+{
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    return f;
+}
+
+TEST(wav, readsthesupportedformats)
+{
+    struct row {
+        format f;
+        std::string samples;
+        std::vector<float> expected;
+    };
+    std::string floats(8, '\0');
+    const float pair[2] = {0.5f, -2.0f};
+    std::memcpy(&floats[0], pair, 8);
+    const row rows[] = {
+        {{1, 2, 44100, 16, false}, std::string("\x00\x40\x00\x80", 4), {0.5f, -1.0f}},
+        {{1, 2, 44100, 24, true}, std::string("\x00\x00\x40\xFF\xFF\xFF", 6), {0.5f, -1.0f / 8388608}},
+        {{1, 2, 44100, 32, true}, std::string("\x00\x00\x00\xC0\x00\x00\x00\x40", 8), {-0.5f, 0.5f}},
+        {{3, 2, 44100, 32, false}, floats, {0.5f, -2.0f}},
+        {{3, 2, 44100, 32, true}, floats, {0.5f, -2.0f}},
+    };
+    for (const row& r : rows) {
+        FILE* f = memoryfile(wavbytes(r.f, r.samples));
+        wavinfo info;
+        std::string error;
+        ASSERT_TRUE(readwavheader(f, info, error)) << error;
+        EXPECT_EQ(info.frames(), 1u);
+        std::string raw(r.samples.size(), '\0');
+        ASSERT_EQ(std::fread(&raw[0], 1, raw.size(), f), raw.size()) << "left at the first sample";
+        float out[2];
+        tofloats(reinterpret_cast<const unsigned char*>(raw.data()), 2, info, out);
+        EXPECT_EQ(out[0], r.expected[0]) << r.f.bits << " bits, tag " << r.f.tag;
+        EXPECT_EQ(out[1], r.expected[1]) << r.f.bits << " bits, tag " << r.f.tag;
+        std::fclose(f);
+    }
+}
+
+TEST(wav, refusals)
+{
+    struct row {
+        std::string bytes;
+        const char* says;
+    };
+    const row rows[] = {
+        {"hello, this is no sound file at all", "not a WAV"},
+        {wavbytes({1, 1, 44100, 16, false}, "ab"), "sox"},
+        {wavbytes({1, 2, 48000, 16, false}, "abcd"), "48000 Hz"},
+        {wavbytes({1, 2, 44100, 8, false}, "ab"), "unsupported"},
+        {wavbytes({3, 2, 44100, 64, false}, std::string(16, '\0')), "unsupported"},
+        {wavbytes({1, 2, 44100, 16, false}, "").substr(0, 40), "no data chunk"},
+    };
+    for (const row& r : rows) {
+        FILE* f = memoryfile(r.bytes);
+        wavinfo info;
+        std::string error;
+        EXPECT_FALSE(readwavheader(f, info, error));
+        EXPECT_NE(error.find(r.says), std::string::npos) << "message: " << error;
+        std::fclose(f);
+    }
+}
+
+TEST(wav, floatoutputheader)
+{
+    FILE* f = std::tmpfile();
+    writefloatheader(f, 3);
+    float samples[6] = {1, 2, 3, 4, 5, 6};
+    std::fwrite(samples, 4, 6, f);
+    std::rewind(f);
+    wavinfo info;
+    std::string error;
+    ASSERT_TRUE(readwavheader(f, info, error)) << error;
+    EXPECT_TRUE(info.isfloat);
+    EXPECT_EQ(info.bits, 32);
+    EXPECT_EQ(info.frames(), 3u);
+    std::fclose(f);
+}
+
+} // namespace

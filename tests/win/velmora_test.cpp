@@ -1,0 +1,197 @@
+// velmora.dll as a host sees it: its exports, plugininit reading "velmora.ini" from the
+// DLL's own folder, and the sound that follows.
+//
+//   velmora_test <velmora.dll>
+#include "check.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "shell/values.h"
+
+namespace {
+
+std::string dllpath;
+
+struct velmora {
+    HMODULE dll = nullptr;
+    std::string folder;
+    int(__cdecl* plugininit)() = nullptr;
+    float(__cdecl* pluginproc)(float) = nullptr;
+    float(__cdecl* mypluginproc)(const float*) = nullptr;
+};
+
+template <class function>
+function exported(HMODULE dll, const char* name)
+{
+    return reinterpret_cast<function>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+}
+
+// A copy of the DLL in a folder of its own (a library stays loaded, so each folder is
+// loaded once per process).
+velmora loadcopy(const std::string& folder, const std::string& name = "velmora.dll")
+{
+    velmora v;
+    v.folder = folder;
+    std::string copy = folder + "\\" + name;
+    if (!CopyFileA(dllpath.c_str(), copy.c_str(), FALSE))
+        return v;
+    v.dll = LoadLibraryA(copy.c_str());
+    if (v.dll) {
+        v.plugininit = exported<int(__cdecl*)()>(v.dll, "plugininit");
+        v.pluginproc = exported<float(__cdecl*)(float)>(v.dll, "pluginproc");
+        v.mypluginproc = exported<float(__cdecl*)(const float*)>(v.dll, "mypluginproc");
+    }
+    return v;
+}
+
+std::string freshfolder(const std::string& name)
+{
+    CreateDirectoryA(name.c_str(), nullptr);
+    std::string ini = name + "\\velmora.ini";
+    DeleteFileA(ini.c_str());
+    RemoveDirectoryA(ini.c_str());
+    return name;
+}
+
+std::string settings(int32_t type, float delay, float feedback, int32_t on)
+{
+    linewriter out;
+    out.integer(200);
+    out.integer(100);
+    for (int t = 1; t <= 4; t++) {
+        out.single(1.0f);
+        out.single(delay);
+        out.single(feedback);
+        out.integer(t == 1 ? on : 0);
+    }
+    for (int i = 0; i < 64; i++)
+        out.single(0.0f);
+    out.integer(1);
+    out.integer(type);
+    return out.bytes();
+}
+
+// The output tapsamples + 1 = 8821 calls after an impulse, for a 100 ms tap.
+float echoafter(const velmora& v)
+{
+    v.pluginproc(1.0f);
+    for (int i = 1; i < 8821; i++)
+        v.pluginproc(0.0f);
+    return v.pluginproc(0.0f);
+}
+
+velmora plain;
+
+TEST_CASE(exports)
+{
+    plain = loadcopy(freshfolder("velmora-plain"));
+    EXPECT_TRUE(plain.dll != nullptr) << "LoadLibrary failed, error " << GetLastError();
+    if (!plain.dll)
+        return;
+    EXPECT_TRUE(plain.plugininit && plain.pluginproc && plain.mypluginproc);
+    // The editor is not built yet: its exports open nothing and return 0.
+    for (const char* name : {"pluginmain", "pluginclose", "startpluginmain", "closepluginmain"}) {
+        auto f = exported<int(__cdecl*)()>(plain.dll, name);
+        EXPECT_TRUE(f != nullptr) << name;
+        if (f)
+            EXPECT_EQ(f(), 0) << name;
+    }
+}
+
+TEST_CASE(silentuntilsettingsareread)
+{
+    if (!plain.dll)
+        return;
+    for (float x : {0.25f, -1.0f, 1e30f, 1e-40f})
+        EXPECT_EQ(plain.pluginproc(x), 0.0f) << "input " << x;
+    EXPECT_EQ(plain.plugininit(), 1) << "no settings file beside the DLL";
+    EXPECT_EQ(plain.pluginproc(0.5f), 0.0f) << "still silent";
+}
+
+TEST_CASE(readsitsownsettingsfile)
+{
+    if (!plain.dll)
+        return;
+    writefile(plain.folder + "\\velmora.ini", settings(3, 100, 0.5f, 1));
+    EXPECT_EQ(plain.plugininit(), 0);
+    float echo = echoafter(plain);
+    EXPECT_TRUE(std::fabs(echo - 0.5f) < 1e-6f) << "serial echo " << echo;
+
+    // An empty file: every tap on, type 2 (combine) from the defaults.
+    writefile(plain.folder + "\\velmora.ini", "");
+    EXPECT_EQ(plain.plugininit(), 0);
+    echo = echoafter(plain);
+    EXPECT_TRUE(std::fabs(echo - 4 * 0.5f / 4.001f) < 1e-5f) << "combined echo " << echo;
+}
+
+TEST_CASE(unreadablefilechangesnothing)
+{
+    if (!plain.dll)
+        return;
+    std::string ini = plain.folder + "\\velmora.ini";
+    writefile(ini, settings(1, 100, 0.5f, 1));
+    EXPECT_EQ(plain.plugininit(), 0);
+    DeleteFileA(ini.c_str());
+    CreateDirectoryA(ini.c_str(), nullptr); // exists, but cannot be opened for reading
+    EXPECT_EQ(plain.plugininit(), 1);
+    EXPECT_EQ(plain.pluginproc(0.75f), 0.75f) << "type 1 from before stays";
+    RemoveDirectoryA(ini.c_str());
+}
+
+TEST_CASE(mypluginprocreadsthroughitspointer)
+{
+    if (!plain.dll)
+        return;
+    writefile(plain.folder + "\\velmora.ini", settings(1, 100, 0.5f, 1));
+    plain.plugininit();
+    float sample = 0.25f;
+    EXPECT_EQ(plain.mypluginproc(&sample), plain.pluginproc(0.25f));
+    EXPECT_EQ(sample, 0.25f) << "the addressed sample is left alone";
+}
+
+// A DLL path longer than a fixed 250-character buffer would hold: GetModuleFileNameA gives
+// the whole path and the settings file is found beside the DLL. (258 characters: file
+// functions here stop at 259, so no longer path can hold a DLL and its settings file.)
+TEST_CASE(longfolderpath)
+{
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    const std::string name = "velmora-long.dll";
+    std::string folder = std::string(current) + "\\velmora-long";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const size_t wanted = 258 - name.size() - 1;
+    while (folder.size() < wanted) {
+        size_t part = std::min<size_t>(60, wanted - folder.size() - 1);
+        if (part == 0)
+            part = 1, folder.pop_back();
+        folder += "\\" + std::string(part, 'x');
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    const std::string dll = folder + "\\" + name;
+    if (dll.size() <= 250 || !writefile(folder + "\\velmora.ini", settings(1, 100, 0.5f, 1)))
+        check::skip("cannot make a " + std::to_string(dll.size()) + "-character DLL path here");
+    velmora v = loadcopy(folder, name);
+    EXPECT_TRUE(v.dll != nullptr) << "LoadLibrary of a " << dll.size() << "-character path, error " << GetLastError();
+    if (!v.dll)
+        return;
+    char loaded[1024];
+    EXPECT_EQ(GetModuleFileNameA(v.dll, loaded, sizeof loaded), dll.size());
+    EXPECT_EQ(v.plugininit(), 0) << "the settings file beside the DLL";
+    EXPECT_EQ(v.pluginproc(0.125f), 0.125f) << "and its type 1";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: velmora_test <velmora.dll>\n");
+        return 2;
+    }
+    dllpath = check::winpath(argv[1]);
+    return check::runall(argc, argv);
+}
