@@ -1,0 +1,39 @@
+#!/bin/sh
+# Times a whole plughost run of velmora.dll (serial, four taps) against sox's echos with four
+# taps over the same 10-minute stereo file, both writing 32-bit float, best of three each.
+# Run scripts/main.sh (or the cross build) first.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+. scripts/wine-env.sh
+work=build/bench
+mkdir -p "$work"
+cp build/win32/dist/velmora.dll build/win32/dist/plughost.exe "$work"/
+[ -f "$work/long.wav" ] || sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 600 pinknoise gain -6
+
+# The benchmark's four taps: 100, 150, 200, 250 ms, volumes 1.0, 0.8, 0.6, 0.4, feedback 0.5.
+{
+  printf ' 200\r\n 100\r\n'
+  printf ' 1\r\n 100\r\n 0.5\r\n 1\r\n 0.8\r\n 150\r\n 0.5\r\n 1\r\n'
+  printf ' 0.6\r\n 200\r\n 0.5\r\n 1\r\n 0.4\r\n 250\r\n 0.5\r\n 1\r\n'
+  i=0; while [ $i -lt 64 ]; do printf ' 0\r\n'; i=$((i + 1)); done
+  printf ' 1\r\n 3\r\n 1\r\n 1\r\n 1\r\n 1\r\n'
+} > "$work/velmora.ini"
+
+best() { # best wall time in seconds of three runs of "$@"
+  b=""
+  for run in 1 2 3; do
+    s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N)
+    b=$(echo "$s $e $b" | awk '{t = $2 - $1; if ($3 == "" || t < $3) print t; else print $3}')
+  done
+  echo "$b"
+}
+
+wine "$work/plughost.exe" 'Z:\nonexistent' >/dev/null 2>&1 || true # warm the wineserver
+host=$(cd "$work" && best wine plughost.exe velmora.dll long.wav out-velmora.wav)
+sox=$(best sox "$work/long.wav" -e floating-point -b 32 "$work/out-sox.wav" \
+  echos 1 1 100 0.5 150 0.4 200 0.3 250 0.2)
+echo "10-minute stereo file, four-tap echo:"
+echo "  plughost + velmora.dll under Wine: ${host} s"
+echo "  sox echos:                         ${sox} s"
+echo "$host $sox" | awk '{printf "  plughost takes %.2fx the time of sox (%.1fx faster)\n", $1 / $2, $2 / $1}'
