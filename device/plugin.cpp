@@ -1,0 +1,72 @@
+// plug-tesh.dll: the six PLUG_* exports over the portable core. The only state that changes
+// after load is last_error; the one lock below guards every copy into and out of it.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "record.h"
+
+namespace {
+
+struct devicestate {
+    char device_name[64];
+    char last_error[128];
+};
+
+devicestate state = {"vsti", ""};
+
+CRITICAL_SECTION textlock;
+
+// PLUG_ERROR's result lives here: one descriptor per thread, so a call on one thread never
+// overwrites the words that another thread's call returned and has not read yet (both would
+// then take over, and free, the same characters). It stays valid until the same thread calls
+// PLUG_ERROR again, which is as long as the sound library's run-time keeps a temporary text.
+thread_local textdescriptor errortext;
+
+} // namespace
+
+extern "C" {
+
+int32_t __stdcall PLUG_ISANY(device_record* record)
+{
+    offerdevice(*record, state.device_name);
+    if (waveOutGetNumDevs() >= 1)
+        return 1;
+    EnterCriticalSection(&textlock);
+    copytext(state.last_error, sizeof state.last_error, "mm:error no devices!");
+    LeaveCriticalSection(&textlock);
+    return 0;
+}
+
+int32_t __stdcall PLUG_INIT(device_record* record)
+{
+    opendevice(*record, state.device_name);
+    return 1;
+}
+
+// Nothing is ever opened, so starting, stopping and closing have nothing to do.
+int32_t __stdcall PLUG_START() { return 1; }
+int32_t __stdcall PLUG_STOP() { return 1; }
+int32_t __stdcall PLUG_EXIT() { return 1; }
+
+textdescriptor* __stdcall PLUG_ERROR()
+{
+    EnterCriticalSection(&textlock);
+    textdescriptor text = newtext(state.last_error);
+    LeaveCriticalSection(&textlock);
+    errortext = text;
+    return &errortext;
+}
+
+// The C run-time is set up by its own entry point before this runs.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        InitializeCriticalSection(&textlock);
+    // On FreeLibrary the lock goes with the library; at process exit other threads may have
+    // been stopped anywhere, so it is left alone.
+    if (reason == DLL_PROCESS_DETACH && !reserved)
+        DeleteCriticalSection(&textlock);
+    return TRUE;
+}
+
+} // extern "C"
