@@ -1,0 +1,117 @@
+#include "filterbank.h"
+
+#include "shell/handover.h"
+
+#include <limits>
+
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
+              "the filter bank relies on IEEE single and double arithmetic");
+
+eqchannel eqchan[2];
+int32_t chantoggle;
+
+namespace {
+
+handover<eqfilter> updates;
+
+// The filter in use, as the audio thread last took it. At load nothing is designed: all
+// coefficients and gains are 0, so every filtered sample is 0.0.
+eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1, 2, 0};
+
+// Taking over a new design restarts both records from the offset, as if designfilters had
+// written them itself; an output gain change alone leaves the memory running.
+__attribute__((noinline)) void takefilter()
+{
+    const eqfilter& f = updates.take();
+    bool restart = f.design != now.design;
+    now = f;
+    const float start = static_cast<float>(eqoffset);
+    for (eqchannel& r : eqchan) {
+        r.lowcoef = f.lowcoef;
+        r.highcoef = f.highcoef;
+        r.gainlow = f.gainlow;
+        r.gainmid = f.gainmid;
+        r.gainhigh = f.gainhigh;
+        if (!restart)
+            continue;
+        for (int k = 1; k <= 5; k++) {
+            r.lowstate[k] = start;
+            r.highstate[k] = start;
+        }
+        for (int k = 1; k <= 4; k++)
+            r.delay[k] = start;
+    }
+}
+
+// One section of a cascade after the first: y = y + (input - y) x a, stored as single.
+inline float follow(float y, float input, double a)
+{
+    return static_cast<float>(y + (static_cast<double>(input) - y) * a);
+}
+
+// The routine for order n, one per order so that each is straight-line code. Every state is
+// stored as single precision before the next section reads it.
+template <int n>
+inline float section(eqchannel& r, float x)
+{
+    const double lowcoef = r.lowcoef;
+    const double highcoef = r.highcoef;
+    float ls[6], hs[6];
+    ls[1] = static_cast<float>(r.lowstate[1] + ((static_cast<double>(x) - r.lowstate[1]) + eqoffset) * lowcoef);
+    hs[1] = static_cast<float>(r.highstate[1] + ((static_cast<double>(x) - r.highstate[1]) + eqoffset) * highcoef);
+    for (int k = 2; k <= n; k++) {
+        ls[k] = follow(r.lowstate[k], ls[k - 1], lowcoef);
+        hs[k] = follow(r.highstate[k], hs[k - 1], highcoef);
+    }
+    for (int k = 1; k <= n; k++) {
+        r.lowstate[k] = ls[k];
+        r.highstate[k] = hs[k];
+    }
+
+    // The reference is the input delayed to line up with the cascades' n sections.
+    const float ref = n == 1 ? x : r.delay[n - 1];
+    const float low = ls[n];
+    const float high = static_cast<float>(static_cast<double>(ref) - hs[n]);
+    const float mid = static_cast<float>((static_cast<double>(ref) - high) - low);
+    for (int k = n - 1; k >= 2; k--)
+        r.delay[k] = r.delay[k - 1];
+    if (n >= 2)
+        r.delay[1] = x;
+
+    return static_cast<float>((static_cast<double>(r.gainlow) * low + static_cast<double>(r.gainmid) * mid) +
+                              static_cast<double>(r.gainhigh) * high);
+}
+
+} // namespace
+
+void publishfilter(const eqfilter& f)
+{
+    updates.back() = f;
+    updates.publish();
+}
+
+float eqprocess(float x, int channel)
+{
+    eqchannel& r = eqchan[channel];
+    switch (now.order) {
+    case 1: return section<1>(r, x);
+    case 2: return section<2>(r, x);
+    case 3: return section<3>(r, x);
+    case 4: return section<4>(r, x);
+    case 5: return section<5>(r, x);
+    default: return 0.0f;
+    }
+}
+
+extern "C" float eqstdcall pluginproc(float sample)
+{
+    if (updates.pending())
+        takefilter();
+    if (now.type == 0)
+        return static_cast<float>(static_cast<double>(sample) * now.outgain);
+    chantoggle = chantoggle + 1;
+    if (chantoggle > 1)
+        chantoggle = 0;
+    float y = eqprocess(sample, chantoggle);
+    return static_cast<float>(static_cast<double>(y) * now.outgain);
+}

@@ -1,0 +1,39 @@
+// "velbrin.ini" (10 lines) and ".brin" preset files (7 lines).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "params.h"
+
+// Where the editor window was last closed, in screen pixels. Guarded by the writer lock.
+struct eqwindowplace {
+    int32_t winx;
+    int32_t winy;
+};
+
+extern eqwindowplace eqwindow;
+
+// Every value first takes its default; a line, while the bytes last, replaces it. Only the
+// file's own values change: the numbers that follow from the texts are left to the caller.
+void readeqsettings(std::string_view bytes, eqparams& p, eqwindowplace& w);
+std::string eqsettingstext(const eqparams& p, const eqwindowplace& w);
+
+// The five texts, the order and the type; the preset's other fields stay as they were.
+void readbrin(std::string_view bytes, eqparams& p);
+std::string brintext(const eqparams& p);
+
+// plugininit's reading: 0 when the file was read, which then takes effect with a new
+// design; 1 when it could not be read. A missing file resets only the output gain to 1.0.
+// A file that exists but cannot be read changes nothing, so that the editor, on closing,
+// does not write defaults over the user's own settings.
+int loadeqsettings(const std::string& path);
+
+// Writes the settings file at inipath from the current values; a file that cannot be
+// written is simply not written. For the editor's end, after it has set eqwindow.
+void saveeqsettings();
+
+// A preset's load and save, after the editor has chosen the file. A preset that cannot be
+// read changes nothing and gives false; one that was read takes effect with a new design.
+bool loadbrin(const std::string& path);
+bool savebrin(const std::string& path);

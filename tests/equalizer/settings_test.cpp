@@ -1,0 +1,265 @@
+// "velbrin.ini" and ".brin" files: the exact bytes, the defaults of missing lines, and what
+// plugininit's reading does to the filters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "eqtest.h"
+#include "equalizer/settings.h"
+#include "shell/paths.h"
+#include "shell/values.h"
+
+#ifndef FIXTURES
+#error "FIXTURES names the folder of the committed example files"
+#endif
+
+namespace {
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream in(std::string(FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string filebytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The example: 0 dB everywhere, 800 Hz, order 2, type 1, the window at (200, 100).
+eqparams exampleparams()
+{
+    eqparams p = eq;
+    p.lowtext = p.midtext = p.hightext = p.gaintext = "0";
+    p.midfreqtext = "800";
+    p.order = 2;
+    p.type = 1;
+    numericfromtexts(p);
+    return p;
+}
+
+TEST(Settings, WritesTheExampleByteForByte)
+{
+    EXPECT_EQ(eqsettingstext(exampleparams(), {200, 100}), fixture("example.ini"));
+
+    // The editor's end: the same bytes at inipath.
+    auto dir = eqtest::freshfolder("velbrin-save");
+    {
+        writeguard guard;
+        eq = exampleparams();
+        eqwindow = {200, 100};
+        inipath = (dir / "velbrin.ini").string();
+    }
+    saveeqsettings();
+    EXPECT_EQ(filebytes(dir / "velbrin.ini"), fixture("example.ini"));
+
+    // A file that cannot be created is not written, and nothing else happens.
+    {
+        writeguard guard;
+        inipath = (dir / "missing" / "velbrin.ini").string();
+    }
+    saveeqsettings();
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST(Settings, ReadsTheExample)
+{
+    eqparams p = eq;
+    eqwindowplace w = {0, 0};
+    readeqsettings(fixture("example.ini"), p, w);
+    numericfromtexts(p);
+    eqparams e = exampleparams();
+    EXPECT_EQ(p.lowtext, "0");
+    EXPECT_EQ(p.midfreqtext, "800");
+    EXPECT_EQ(p.midfreq, 800);
+    EXPECT_EQ(p.order, e.order);
+    EXPECT_EQ(p.type, e.type);
+    EXPECT_EQ(p.outgain, 1.0f);
+    EXPECT_EQ(w.winx, 200);
+    EXPECT_EQ(w.winy, 100);
+}
+
+TEST(Settings, MissingAndOddLines)
+{
+    struct readcase {
+        const char* what;
+        std::string bytes;
+        const char* lowtext;
+        const char* midfreqtext;
+        const char* gaintext;
+        float outgain; // after the texts are converted
+        int32_t midfreq, order, type, winx, winy;
+    } cases[] = {
+        {"empty file", "", "0", "800", "0", 1.0f, 800, 1, 2, 200, 100},
+        {"three lines", " 2.5\r\n 40\r\n-7\r\n", "0", "800", "0", 1.0f, 800, 1, 2, 40, -7},
+        {"blanks around texts", " 1\r\n 1\r\n 1\r\n  -3  \r\n0\r\n0\r\n  1000 \r\n 6 \r\n", "-3", "1000", "6",
+         dbgain(6), 1000, 1, 2, 1, 1},
+        {"line 1 is overridden by line 8", " 2.5\r\n 1\r\n 1\r\n0\r\n0\r\n0\r\n800\r\n0\r\n", "0", "800", "0", 1.0f,
+         800, 1, 2, 1, 1},
+        {"LF and CR line ends", " 1\n 5\r 6\n12\r0\n0\r500\n-6\r 3\n 0\r", "12", "500", "-6", dbgain(-6), 500, 3, 0,
+         5, 6},
+        {"lines after the tenth", " 1\r\n 1\r\n 1\r\n0\r\n0\r\n0\r\n800\r\n0\r\n 5\r\n 1\r\n 9\r\nextra\r\n", "0",
+         "800", "0", 1.0f, 800, 5, 1, 1, 1},
+        {"empty or non-numeric numbers", " 1\r\nx\r\n\r\n\r\n\r\n\r\nabc\r\n\r\norder\r\n\r\n", "", "abc", "", 1.0f, 0,
+         0, 0, 0, 0},
+        {"other bases and rounding", " 1\r\n&H10\r\n 2.5\r\n0\r\n0\r\n0\r\n799.5\r\n0\r\n&B11\r\n 1.5\r\n", "0", "799.5",
+         "0", 1.0f, 800, 3, 2, 16, 2},
+    };
+    for (const readcase& c : cases) {
+        eqparams p = eq;
+        eqwindowplace w = {-1, -1};
+        readeqsettings(c.bytes, p, w);
+        numericfromtexts(p);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(p.lowtext, c.lowtext);
+        EXPECT_EQ(p.midfreqtext, c.midfreqtext);
+        EXPECT_EQ(p.gaintext, c.gaintext);
+        EXPECT_EQ(p.outgain, c.outgain);
+        EXPECT_EQ(p.midfreq, c.midfreq);
+        EXPECT_EQ(p.order, c.order);
+        EXPECT_EQ(p.type, c.type);
+        EXPECT_EQ(w.winx, c.winx);
+        EXPECT_EQ(w.winy, c.winy);
+    }
+}
+
+TEST(Presets, SevenLinesReadAndWritten)
+{
+    eqparams p = eq;
+    readbrin(fixture("example.brin"), p);
+    EXPECT_EQ(p.lowtext, "-3");
+    EXPECT_EQ(p.midtext, "2.5");
+    EXPECT_EQ(p.hightext, "6");
+    EXPECT_EQ(p.midfreqtext, "1200");
+    EXPECT_EQ(p.gaintext, "-1");
+    EXPECT_EQ(p.order, 4);
+    EXPECT_EQ(p.type, 2);
+    EXPECT_EQ(brintext(p), fixture("example.brin"));
+
+    // Five lines: the order and the type take their defaults.
+    readbrin("1\r\n2\r\n3\r\n900\r\n0\r\n", p);
+    EXPECT_EQ(p.hightext, "3");
+    EXPECT_EQ(p.order, 1);
+    EXPECT_EQ(p.type, 2);
+}
+
+// What the design left in the records, once the next sample has taken it.
+eqchannel designed()
+{
+    pluginproc(0.0f);
+    return eqchan[0];
+}
+
+TEST(Plugininit, ReadsTheFileAndDesigns)
+{
+    auto dir = eqtest::freshfolder("velbrin-init");
+    auto ini = dir / "velbrin.ini";
+    eqtest::writebytes(ini, "");
+    EXPECT_EQ(loadeqsettings(ini.string()), 0);
+    eqchannel r = designed();
+    EXPECT_EQ(r.lowcoef, crosscoef(533));
+    EXPECT_EQ(r.highcoef, crosscoef(1200));
+    EXPECT_EQ(r.gainlow, static_cast<float>(-0.82));
+    EXPECT_EQ(r.gainmid, static_cast<float>(0.82));
+    EXPECT_EQ(r.gainhigh, static_cast<float>(-0.82));
+    EXPECT_EQ(eqwindow.winx, 200);
+    EXPECT_EQ(eq.order, 1);
+
+    eqtest::writebytes(ini, " 1\r\n 3\r\n 4\r\n6\r\n0\r\n-6\r\n800\r\n-6\r\n 3\r\n 1\r\n");
+    EXPECT_EQ(loadeqsettings(ini.string()), 0);
+    r = designed();
+    EXPECT_EQ(r.lowcoef, crosscoef(337));
+    EXPECT_EQ(r.highcoef, crosscoef(1560));
+    EXPECT_EQ(eq.outgain, dbgain(-6));
+    EXPECT_EQ(eq.order, 3);
+    EXPECT_EQ(eqwindow.winy, 4);
+}
+
+// Unreadable or missing: nothing is designed, so the filters run on undisturbed.
+TEST(Plugininit, UnreadableOrMissingFileChangesNothing)
+{
+    const std::vector<float> before = eqtest::noise(501, 3), after = eqtest::noise(2000, 4);
+    const std::string gain6 = " 1\r\n 1\r\n 1\r\n6\r\n0\r\n-6\r\n800\r\n6\r\n 4\r\n 2\r\n";
+    const std::string gain0 = " 1\r\n 1\r\n 1\r\n6\r\n0\r\n-6\r\n800\r\n0\r\n 4\r\n 2\r\n";
+    auto dir = eqtest::freshfolder("velbrin-unreadable");
+    auto ini = dir / "velbrin.ini";
+    auto loadandrun = [&](const std::string& bytes) {
+        eqtest::writebytes(ini, bytes);
+        EXPECT_EQ(loadeqsettings(ini.string()), 0);
+        eqtest::run(before);
+    };
+    loadandrun(gain6);
+    const std::vector<float> reference6 = eqtest::run(after);
+    loadandrun(gain0);
+    const std::vector<float> reference0 = eqtest::run(after);
+
+    // A folder in the file's place exists but cannot be read as a file.
+    loadandrun(gain6);
+    const eqparams read = eq;
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);
+    EXPECT_EQ(loadeqsettings(ini.string()), 1);
+    EXPECT_EQ(eq.lowtext, read.lowtext);
+    EXPECT_EQ(eq.outgain, read.outgain) << "an unreadable file reset the output gain";
+    EXPECT_EQ(eq.order, read.order);
+    EXPECT_EQ(eqtest::run(after), reference6);
+
+    // A missing file resets the output gain to 1.0 and nothing else.
+    std::filesystem::remove(ini);
+    loadandrun(gain6);
+    std::filesystem::remove(ini);
+    EXPECT_EQ(loadeqsettings(ini.string()), 1);
+    EXPECT_EQ(eq.lowtext, read.lowtext);
+    EXPECT_EQ(eq.order, read.order);
+    EXPECT_EQ(eq.outgain, 1.0f);
+    EXPECT_EQ(eqtest::run(after), reference0);
+}
+
+TEST(Presets, LoadDesignsAndAnUnreadableOneChangesNothing)
+{
+    auto dir = eqtest::freshfolder("velbrin-brin");
+    auto brin = dir / "a.brin";
+    eqtest::writebytes(brin, fixture("example.brin"));
+    {
+        writeguard guard;
+        eqwindow = {11, 12};
+    }
+    EXPECT_TRUE(loadbrin(brin.string()));
+    EXPECT_EQ(eq.order, 4);
+    EXPECT_EQ(eq.midfreq, 1200);
+    EXPECT_EQ(eq.outgain, dbgain(-1));
+    EXPECT_EQ(eqwindow.winx, 11);
+    eqchannel r = designed();
+    EXPECT_EQ(r.lowcoef, designcoefficients(eq).lowcoef);
+
+    EXPECT_TRUE(savebrin((dir / "b.brin").string()));
+    EXPECT_EQ(filebytes(dir / "b.brin"), fixture("example.brin"));
+
+    std::filesystem::create_directory(dir / "c.brin");
+    EXPECT_FALSE(loadbrin((dir / "c.brin").string()));
+    EXPECT_FALSE(loadbrin((dir / "none.brin").string()));
+    EXPECT_EQ(eq.order, 4);
+    EXPECT_EQ(eq.lowtext, "-3");
+}
+
+// The settings the main job puts beside the DLL: what the writer itself would write, and
+// audible.
+TEST(Settings, StarterFileIsWhatTheWriterWrites)
+{
+    std::ifstream in(STARTER, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(bytes.empty());
+    eqparams p = eq;
+    eqwindowplace w;
+    readeqsettings(bytes, p, w);
+    numericfromtexts(p);
+    EXPECT_EQ(eqsettingstext(p, w), bytes);
+    EXPECT_TRUE(p.order >= 1 && p.order <= 5);
+    EXPECT_NE(p.type, 0);
+}
+
+} // namespace
