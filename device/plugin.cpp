@@ -7,6 +7,8 @@
 
 namespace {
 
+// device_name is set at load and never changes; last_error is written by a failed
+// PLUG_ISANY and read by PLUG_ERROR, on any thread, and only while textlock is held.
 struct devicestate {
     char device_name[64];
     char last_error[128];
@@ -16,10 +18,12 @@ devicestate state = {"vsti", ""};
 
 CRITICAL_SECTION textlock;
 
-// PLUG_ERROR's result lives here: one descriptor per thread, so a call on one thread never
-// overwrites the words that another thread's call returned and has not read yet (both would
-// then take over, and free, the same characters). It stays valid until the same thread calls
-// PLUG_ERROR again, which is as long as the sound library's run-time keeps a temporary text.
+// PLUG_ERROR's 12-byte descriptor lives here, one per thread (libgcc's emulated thread-local
+// storage, given back when the thread ends). With a single shared descriptor, a second
+// thread's call could overwrite the words that the first thread's caller has not read yet,
+// and both callers would take over, and free, the same characters while the first text
+// leaked. A thread's descriptor stays valid until that thread calls PLUG_ERROR again, which
+// is as long as the receiver needs it: it takes the three words over at once.
 thread_local textdescriptor errortext;
 
 } // namespace

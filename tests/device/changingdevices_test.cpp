@@ -82,9 +82,11 @@ int main(int argc, char** argv)
     if (!plugtesh::load(argc, argv))
         return 1;
     HMODULE winmm = GetModuleHandleA("winmm.dll");
-    setdevicecount = winmm ? plugtesh::exported<void(__stdcall*)(unsigned int)>(winmm, "setdevicecount") : nullptr;
+    if (winmm)
+        setdevicecount = plugtesh::exported<void(__stdcall*)(unsigned int)>(winmm, "setdevicecount");
     if (!setdevicecount) {
-        std::fprintf(stderr, "plug-tesh.dll did not get the stand-in winmm.dll (is WINEDLLOVERRIDES=winmm=n set?)\n");
+        std::fprintf(stderr, "plug-tesh.dll did not get the stand-in winmm.dll"
+                             " (is WINEDLLOVERRIDES=winmm=n set?)\n");
         return 1;
     }
     return check::runall(argc, argv);

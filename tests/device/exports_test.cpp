@@ -31,7 +31,8 @@ TEST_CASE(init_grants_one_format_and_bounded_buffers)
         r.setfield(channel_count, 1);
         r.setfield(buffer_count, c.count);
         r.setfield(buffer_frames, c.frames);
-        std::string asked = "buffer_count " + std::to_string(c.count) + ", buffer_frames " + std::to_string(c.frames);
+        std::string asked =
+            "buffer_count " + std::to_string(c.count) + ", buffer_frames " + std::to_string(c.frames);
         EXPECT_EQ(dll.init(r.bytes), 1) << asked;
         EXPECT_EQ(r.field(sample_rate), 44100) << asked;
         EXPECT_EQ(r.field(sample_bits), 16) << asked;
@@ -78,7 +79,8 @@ TEST_CASE(no_device)
 {
     UINT devices = waveOutGetNumDevs();
     if (devices > 0)
-        check::skip("this machine has " + std::to_string(devices) + " wave output device(s), so the no-device path cannot be shown here");
+        check::skip("this machine has " + std::to_string(devices) +
+                    " wave output device(s), so the no-device path cannot be shown here");
     EXPECT_EQ(plugtesh::takeerror(), std::string()) << "PLUG_ERROR before any failure";
     record r;
     EXPECT_EQ(dll.isany(r.bytes), 0) << "PLUG_ISANY without a wave output device";

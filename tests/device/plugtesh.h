@@ -74,7 +74,8 @@ struct record {
     void setfield(int offset, int32_t v) { std::memcpy(bytes + offset, &v, 4); }
     std::string text(int offset) const
     {
-        return std::string(reinterpret_cast<const char*>(bytes + offset), strnlen(reinterpret_cast<const char*>(bytes + offset), 64));
+        const char* field = reinterpret_cast<const char*>(bytes + offset);
+        return std::string(field, strnlen(field, 64));
     }
     // Reports every byte outside [from, to) ranges that no longer holds the pattern.
     template <size_t n>
@@ -99,7 +100,8 @@ struct crt {
 inline crt msvcrt()
 {
     HMODULE module = LoadLibraryA("msvcrt.dll");
-    return {exported<void(__cdecl*)(void*)>(module, "free"), exported<size_t(__cdecl*)(void*)>(module, "_msize")};
+    return {exported<void(__cdecl*)(void*)>(module, "free"),
+            exported<size_t(__cdecl*)(void*)>(module, "_msize")};
 }
 
 // One PLUG_ERROR result, read as the receiver reads it, checked for the form it must have,

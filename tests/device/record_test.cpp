@@ -66,7 +66,8 @@ TEST(OpenDevice, GrantsTheOneFormatWhateverIsAsked)
 TEST(OpenDevice, BringsBuffersWithinLimitsWithoutWrapping)
 {
     for (const buffercase& c : buffercases) {
-        SCOPED_TRACE("buffer_count " + std::to_string(c.count) + ", buffer_frames " + std::to_string(c.frames));
+        SCOPED_TRACE("buffer_count " + std::to_string(c.count) + ", buffer_frames " +
+                     std::to_string(c.frames));
         paddedrecord r;
         fillpattern(r);
         r.record.buffer_count = c.count;
