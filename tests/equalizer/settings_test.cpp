@@ -263,3 +263,52 @@ TEST(Settings, StarterFileIsWhatTheWriterWrites)
 }
 
 } // namespace
+
+namespace {
+
+// Values from a file are used as they are, but none reaches an undefined conversion (the
+// sanitizers stop the test if one does), and the filters never run away on their own.
+TEST(Settings, HostileValuesAreUsedWithoutUndefinedBehaviour)
+{
+    struct hostile {
+        const char* what;
+        const char *low, *mid, *high, *midfreq, *gain, *order, *type;
+        int32_t midfreqwanted, orderwanted, typewanted;
+        bool finite; // every output finite for inputs in [-1, 1]
+    } cases[] = {
+        {"mid frequency 1e30", "6", "0", "-6", "1e30", "0", " 3", " 1", INT32_MAX, 3, 1, true},
+        {"mid frequency -1e30", "6", "0", "-6", "-1e30", "0", " 3", " 2", INT32_MIN, 3, 2, true},
+        {"negative mid frequency", "6", "0", "-6", "-800", "0", " 5", " 1", -800, 5, 1, true},
+        {"band gain 1e300 dB", "1e300", "0", "0", "800", "0", " 2", " 1", 800, 2, 1, false},
+        {"band gain -1e300 dB", "-1e300", "0", "0", "800", "0", " 2", " 2", 800, 2, 2, true},
+        {"mid gain past any double", "0", "1e99999", "0", "800", "0", " 4", " 1", 800, 4, 1, false},
+        {"output gain 1e300 dB", "0", "0", "0", "800", "1e300", " 1", " 1", 800, 1, 1, false},
+        {"order and type 1e30", "0", "0", "0", "800", "0", "1e30", "-1e30", 800, INT32_MAX, INT32_MIN, true},
+        {"huge numbers in other bases", "&HFFFFFFFFFFFFFFFFFFFFFFFF", "0", "0", "&O7777777777777777777777777", "0",
+         "&B1111111111111111111111111111111111", " 1", INT32_MAX, INT32_MAX, 1, false},
+        {"no numbers at all", "nan", "inf", "-", "e5", ".", "+", "&", 0, 0, 0, true},
+    };
+    auto dir = eqtest::freshfolder("velbrin-hostile");
+    auto ini = dir / "velbrin.ini";
+    const std::vector<float> input = eqtest::noise(20000);
+    for (const hostile& c : cases) {
+        linewriter out;
+        out.single(1.0f);
+        out.integer(200);
+        out.integer(100);
+        for (const char* text : {c.low, c.mid, c.high, c.midfreq, c.gain, c.order, c.type})
+            out.line(text);
+        eqtest::writebytes(ini, out.bytes());
+        ASSERT_EQ(loadeqsettings(ini.string()), 0) << c.what;
+        EXPECT_EQ(eq.midfreq, c.midfreqwanted) << c.what;
+        EXPECT_EQ(eq.order, c.orderwanted) << c.what;
+        EXPECT_EQ(eq.type, c.typewanted) << c.what;
+        bool finite = true;
+        for (float y : eqtest::run(input))
+            finite = finite && std::isfinite(y);
+        if (c.finite)
+            EXPECT_TRUE(finite) << c.what;
+    }
+}
+
+} // namespace
