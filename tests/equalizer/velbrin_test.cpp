@@ -1,0 +1,181 @@
+// velbrin.dll as a host sees it: the standard-call pluginproc, mypluginproc, plugininit
+// reading "velbrin.ini" from the DLL's own folder, and the sound that follows.
+//
+//   velbrin_test <velbrin.dll> <work folder>
+#include "tests/win/check.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "shell/values.h"
+#include "velbrin_dll.h"
+
+namespace {
+
+std::string dllpath, workfolder;
+
+uint32_t bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+std::string settings(const char* low, const char* mid, const char* high, const char* gain, int32_t order,
+                     int32_t type)
+{
+    linewriter out;
+    out.single(1.0f);
+    out.integer(200);
+    out.integer(100);
+    for (const char* text : {low, mid, high, "800", gain})
+        out.line(text);
+    out.integer(order);
+    out.integer(type);
+    return out.bytes();
+}
+
+std::vector<float> noise(size_t count, uint32_t seed)
+{
+    std::vector<float> s(count);
+    for (float& x : s) {
+        seed = seed * 1664525 + 1013904223;
+        x = static_cast<float>((seed >> 8) / 8388608.0 - 1.0);
+    }
+    return s;
+}
+
+std::vector<float> run(const velbrin& v, const std::vector<float>& input)
+{
+    std::vector<float> out;
+    for (float x : input)
+        out.push_back(v.pluginproc(x));
+    return out;
+}
+
+// One call with one 4-byte argument, as a host pushes it. Gives the result and how many
+// bytes of argument the callee left on the stack for the caller to remove: 0 for a
+// standard-call function, 4 for a C-convention one. The stack is put back either way.
+float callmeasured(void* function, uint32_t argument, uint32_t& leftover)
+{
+    uint32_t before, after, a, d;
+    float result;
+    asm volatile("movl %%esp, %[before]\n\t"
+                 "pushl %[arg]\n\t"
+                 "call *%[fn]\n\t"
+                 "movl %%esp, %[after]\n\t"
+                 "movl %[before], %%esp"
+                 : [before] "=&S"(before), [after] "=&D"(after), [arg] "+c"(argument), "=a"(a), "=d"(d),
+                   "=t"(result)
+                 : [fn] "b"(function)
+                 : "memory", "cc", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7");
+    leftover = before - after;
+    return result;
+}
+
+// Loaded in a folder without a settings file: plugininit says so, and nothing is designed.
+TEST_CASE(WithoutSettingsFileEveryFilteredSampleIsZero)
+{
+    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\none"));
+    EXPECT_TRUE(v.plugininit && v.pluginproc && v.mypluginproc) << "cannot load " << dllpath;
+    if (!v.pluginproc)
+        return;
+    for (float x : {0.5f, -1.0f, 0.25f, 3e38f})
+        EXPECT_EQ(bits(v.pluginproc(x)), 0u) << "before plugininit, input " << x;
+    EXPECT_EQ(v.plugininit(), 1);
+    for (float x : noise(100, 1))
+        EXPECT_EQ(bits(v.pluginproc(x)), 0u) << "input " << x;
+}
+
+TEST_CASE(PluginprocRemovesItsOwnArgument)
+{
+    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\abi"));
+    if (!v.pluginproc)
+        return;
+    writebytes(v.folder + "\\velbrin.ini", settings("0", "0", "0", "-6", 1, 0));
+    EXPECT_EQ(v.plugininit(), 0);
+
+    float x = 0.5f;
+    uint32_t xbits = bits(x), leftover = 99;
+    float y = callmeasured(reinterpret_cast<void*>(v.pluginproc), xbits, leftover);
+    EXPECT_EQ(leftover, 0u) << "bytes pluginproc@4 left on the stack";
+    EXPECT_EQ(y, static_cast<float>(0.5 * static_cast<float>(std::pow(10.0, -6 / 20.0)))) << "type 0 at -6 dB";
+
+    // mypluginproc takes its address the C way: the caller removes it.
+    uint32_t address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&x));
+    float z = callmeasured(reinterpret_cast<void*>(v.mypluginproc), address, leftover);
+    EXPECT_EQ(leftover, 4u) << "bytes mypluginproc left on the stack";
+    EXPECT_EQ(bits(z), bits(y));
+}
+
+// The settings beside the DLL, read again by every plugininit; mypluginproc gives what
+// pluginproc gives and leaves the sample alone.
+TEST_CASE(MypluginprocReturnsWhatPluginprocReturns)
+{
+    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\my"));
+    if (!v.pluginproc)
+        return;
+    writebytes(v.folder + "\\velbrin.ini", settings("6", "0", "-6", "0", 3, 2));
+    const std::vector<float> input = noise(3000, 2);
+    EXPECT_EQ(v.plugininit(), 0);
+    std::vector<float> direct = run(v, input);
+    EXPECT_EQ(v.plugininit(), 0);
+    for (size_t i = 0; i < input.size(); i++) {
+        float stored = input[i];
+        float y = v.mypluginproc(&stored);
+        if (bits(y) != bits(direct[i]) || bits(stored) != bits(input[i])) {
+            EXPECT_EQ(y, direct[i]) << "sample " << i;
+            EXPECT_EQ(stored, input[i]) << "sample " << i << " was changed";
+            break;
+        }
+    }
+    EXPECT_EQ(v.plugininit(), 0);
+    float quarter = 0.25f;
+    float expected = v.pluginproc(0.25f);
+    EXPECT_EQ(v.plugininit(), 0);
+    EXPECT_EQ(bits(v.mypluginproc(&quarter)), bits(expected));
+    EXPECT_EQ(quarter, 0.25f);
+}
+
+// A settings file that exists but cannot be read is left alone: plugininit says 1 and the
+// filters run on as before (the editor would otherwise write defaults over it).
+TEST_CASE(UnreadableSettingsFileChangesNothing)
+{
+    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\unreadable"));
+    if (!v.pluginproc)
+        return;
+    const std::string ini = v.folder + "\\velbrin.ini";
+    const std::vector<float> before = noise(501, 3), after = noise(2000, 4);
+    writebytes(ini, settings("6", "0", "-6", "3", 4, 1));
+    EXPECT_EQ(v.plugininit(), 0);
+    run(v, before);
+    std::vector<float> reference = run(v, after);
+
+    EXPECT_EQ(v.plugininit(), 0);
+    run(v, before);
+    DeleteFileA(ini.c_str());
+    CreateDirectoryA(ini.c_str(), nullptr);
+    EXPECT_EQ(v.plugininit(), 1);
+    std::vector<float> out = run(v, after);
+    size_t differ = 0;
+    for (size_t i = 0; i < after.size(); i++)
+        differ += bits(out[i]) != bits(reference[i]);
+    EXPECT_EQ(differ, 0u) << "samples changed after reading an unreadable file";
+    RemoveDirectoryA(ini.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: velbrin_test <velbrin.dll> <work folder>\n");
+        return 2;
+    }
+    dllpath = check::winpath(argv[1]);
+    workfolder = check::winpath(argv[2]);
+    CreateDirectoryA(workfolder.c_str(), nullptr);
+    return check::runall(argc, argv);
+}
