@@ -106,7 +106,7 @@ bool start(const char* dll)
 bool apply(const std::string& ini) { return writefile(folder + "\\velmora.ini", ini) && init() == 0; }
 float process(float x) { return proc(x); }
 #else
-std::string ini = "echo-dump.ini";
+std::string ini; // beside the output file
 
 bool start(const char*)
 {
@@ -142,6 +142,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "echo_dump: cannot load the echo\n");
         return 1;
     }
+#ifndef _WIN32
+    ini = std::string(argv[argc - 1]) + ".ini";
+#endif
     FILE* out = std::fopen(argv[argc - 1], "wb");
     if (!out)
         return 1;
