@@ -52,26 +52,25 @@ inline float follow(float y, float input, double a)
 // The routine for order n, one per order so that each is straight-line code. Every state is
 // stored as single precision before the next section reads it.
 template <int n>
-inline float section(eqchannel& r, float x)
+inline __attribute__((always_inline)) float section(eqchannel& r, float x)
 {
     const double lowcoef = r.lowcoef;
     const double highcoef = r.highcoef;
-    float ls[6], hs[6];
-    ls[1] = static_cast<float>(r.lowstate[1] + ((static_cast<double>(x) - r.lowstate[1]) + eqoffset) * lowcoef);
-    hs[1] = static_cast<float>(r.highstate[1] + ((static_cast<double>(x) - r.highstate[1]) + eqoffset) * highcoef);
+    // Each section reads the one before from a register, not back from the record.
+    float low = static_cast<float>(r.lowstate[1] + ((static_cast<double>(x) - r.lowstate[1]) + eqoffset) * lowcoef);
+    float hs = static_cast<float>(r.highstate[1] + ((static_cast<double>(x) - r.highstate[1]) + eqoffset) * highcoef);
+    r.lowstate[1] = low;
+    r.highstate[1] = hs;
     for (int k = 2; k <= n; k++) {
-        ls[k] = follow(r.lowstate[k], ls[k - 1], lowcoef);
-        hs[k] = follow(r.highstate[k], hs[k - 1], highcoef);
-    }
-    for (int k = 1; k <= n; k++) {
-        r.lowstate[k] = ls[k];
-        r.highstate[k] = hs[k];
+        low = follow(r.lowstate[k], low, lowcoef);
+        hs = follow(r.highstate[k], hs, highcoef);
+        r.lowstate[k] = low;
+        r.highstate[k] = hs;
     }
 
     // The reference is the input delayed to line up with the cascades' n sections.
     const float ref = n == 1 ? x : r.delay[n - 1];
-    const float low = ls[n];
-    const float high = static_cast<float>(static_cast<double>(ref) - hs[n]);
+    const float high = static_cast<float>(static_cast<double>(ref) - hs);
     const float mid = static_cast<float>((static_cast<double>(ref) - high) - low);
     for (int k = n - 1; k >= 2; k--)
         r.delay[k] = r.delay[k - 1];
@@ -82,15 +81,7 @@ inline float section(eqchannel& r, float x)
                               static_cast<double>(r.gainhigh) * high);
 }
 
-} // namespace
-
-void publishfilter(const eqfilter& f)
-{
-    updates.back() = f;
-    updates.publish();
-}
-
-float eqprocess(float x, int channel)
+inline __attribute__((always_inline)) float process(float x, int channel)
 {
     eqchannel& r = eqchan[channel];
     switch (now.order) {
@@ -103,6 +94,19 @@ float eqprocess(float x, int channel)
     }
 }
 
+} // namespace
+
+void publishfilter(const eqfilter& f)
+{
+    updates.back() = f;
+    updates.publish();
+}
+
+float eqprocess(float x, int channel)
+{
+    return process(x, channel);
+}
+
 extern "C" float eqstdcall pluginproc(float sample)
 {
     if (updates.pending())
@@ -112,6 +116,6 @@ extern "C" float eqstdcall pluginproc(float sample)
     chantoggle = chantoggle + 1;
     if (chantoggle > 1)
         chantoggle = 0;
-    float y = eqprocess(sample, chantoggle);
+    float y = process(sample, chantoggle);
     return static_cast<float>(static_cast<double>(y) * now.outgain);
 }
