@@ -8,8 +8,10 @@
 namespace {
 
 // The filter as last published, for an output gain change to publish again with its own
-// gain. Before the first design every coefficient and gain is 0, as at load.
-eqfilter published = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1, 2, 0};
+// gain. Before the first design there is no filter to run: order 0 makes every filtered
+// sample 0.0 whatever comes in (zero coefficients alone would turn an infinite input into a
+// NaN that stays in the states).
+eqfilter published = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
 
 // A negative mid frequency would give negative coefficients, under which the sections grow
 // without bound; such a crossover is taken as 0 Hz, where the sections hold still.

@@ -14,9 +14,9 @@ namespace {
 
 handover<eqfilter> updates;
 
-// The filter in use, as the audio thread last took it. At load nothing is designed: all
-// coefficients and gains are 0, so every filtered sample is 0.0.
-eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1, 2, 0};
+// The filter in use, as the audio thread last took it. At load nothing is designed, and
+// order 0 makes every filtered sample 0.0 until the first design.
+eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
 
 // Taking over a new design restarts both records from the offset, as if designfilters had
 // written them itself; an output gain change alone leaves the memory running.

@@ -1,5 +1,6 @@
 # Sourced by the jobs: a Wine prefix of the project's own inside the build folder, made
 # once, without the Mono and Gecko installers (nothing here needs them).
+: "${top:?set top to the project folder before sourcing wine-env.sh}"
 export WINEPREFIX="$top/build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "eqtest.h"
 
@@ -12,7 +13,9 @@ TEST(FromLoad, FilteredSamplesAreSilentAndTheFirstUsesRecordOne)
 {
     EXPECT_EQ(chantoggle, 0);
     int call = 0;
-    for (float x : {1.0f, -0.5f, 3e38f, 1e-40f, 0.25f, -1.0f}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float x : {1.0f, -0.5f, 3e38f, inf, 1e-40f, nan, -inf, 0.25f, -1.0f}) {
         float y = pluginproc(x);
         uint32_t u;
         std::memcpy(&u, &y, sizeof u);
