@@ -8,5 +8,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
 fi
-# One wineserver for the whole job, so that each program starts quickly.
+# One wineserver for the whole job, so that each program starts quickly. It and Wine's own
+# services would outlive the job and hold its output open, so they end with it.
 wineserver -p >/dev/null 2>&1 || true
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
