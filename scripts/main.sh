@@ -28,4 +28,4 @@ cd "$run"
 wine plughost.exe velmora.dll sample.wav sample-velmora.wav
 [ -f velbrin.dll ] && wine plughost.exe velbrin.dll sample.wav sample-velbrin.wav
 echo "wrote $run/sample-velmora.wav$( [ -f velbrin.dll ] && echo " and $run/sample-velbrin.wav")"
-echo "package: $(ls build/win32/velplugins-*.zip)"
+echo "package: $(cd "$top" && ls build/win32/velplugins-*.zip)"
