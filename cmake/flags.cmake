@@ -32,6 +32,16 @@ function(portable_library name)
   endif()
 endfunction()
 
+# Links a portable library, and each of its variants, to the same variant of another.
+function(portable_link name dependency)
+  target_link_libraries(${name} PUBLIC ${dependency})
+  foreach(variant _tsan _fuzz)
+    if(TARGET ${name}${variant})
+      target_link_libraries(${name}${variant} PUBLIC ${dependency}${variant})
+    endif()
+  endforeach()
+endfunction()
+
 # A deliverable DLL: no "lib" prefix, its export table from one module-definition file.
 function(plugin_dll name def)
   add_library(${name} SHARED ${ARGN} ${def})
