@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/record.h"
+#include "exported.h"
 #include "plughost.h"
 
 namespace {
@@ -29,12 +30,6 @@ struct deviceplugin {
     plainproc start, stop, exit;
     errorproc error;
 };
-
-template <class function>
-function exported(HMODULE dll, const char* name)
-{
-    return reinterpret_cast<function>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
 
 bool parseinteger(const char* text, int32_t& value)
 {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "exported.h"
 #include "plughost.h"
+#include "shell/values.h"
 #include "wav.h"
 
 namespace {
@@ -35,13 +37,6 @@ std::string fullpath(const char* path)
     char buf[MAX_PATH * 4];
     DWORD n = GetFullPathNameA(path, sizeof buf, buf, nullptr);
     return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string(path);
-}
-
-// GetProcAddress's generic pointer, as the type the export really has.
-template <class function>
-function exported(HMODULE dll, const char* name)
-{
-    return reinterpret_cast<function>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
 }
 
 bool loadplugin(const std::string& path, plugin& p)
@@ -221,15 +216,6 @@ double measure(const plugin& p, const std::vector<float>& input, int rounds)
     return nspersample([&](float x) { return call(x); }, input, rounds);
 }
 
-bool writebytes(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
-
 int bench(const char* pluginpath)
 {
     // The plug-in runs from a copy in a folder of its own, so that the benchmark's settings
@@ -266,7 +252,7 @@ int bench(const char* pluginpath)
     std::printf("%-34s %12s %12s %10s\n", "case", "music ns", "silence ns", "x floor");
     std::printf("%-34s %12.2f %12s %10.2f\n", "call floor (returns its argument)", floorns, "", 1.0);
     for (const benchcase& c : cases) {
-        if (!writebytes(folder + "\\" + c.ininame, c.inibytes) || p.init() != 0) {
+        if (!writefile(folder + "\\" + c.ininame, c.inibytes) || p.init() != 0) {
             std::fprintf(stderr, "plughost: the plug-in did not read %s\n", c.ininame.c_str());
             return 1;
         }

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         return 1;
     HMODULE winmm = GetModuleHandleA("winmm.dll");
     if (winmm)
-        setdevicecount = plugtesh::exported<void(__stdcall*)(unsigned int)>(winmm, "setdevicecount");
+        setdevicecount = exported<void(__stdcall*)(unsigned int)>(winmm, "setdevicecount");
     if (!setdevicecount) {
         std::fprintf(stderr, "plug-tesh.dll did not get the stand-in winmm.dll"
                              " (is WINEDLLOVERRIDES=winmm=n set?)\n");

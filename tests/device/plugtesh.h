@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cases.h"
+#include "host/exported.h"
 #include "tests/win/check.h"
 
 namespace plugtesh {
@@ -24,12 +25,6 @@ struct exports {
 };
 
 inline exports dll;
-
-template <class function>
-function exported(HMODULE module, const char* name)
-{
-    return reinterpret_cast<function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 // Loads the library named by the test's first argument; false (and why) if it cannot.
 inline bool load(int argc, char** argv)

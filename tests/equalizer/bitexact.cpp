@@ -32,7 +32,7 @@ TEST_CASE(SameBitsAsTheNativeCore)
     auto writeini = [&](const eqdump::dumpcase& c) {
         DeleteFileA(ini.c_str());
         if (c.hasfile)
-            writebytes(ini, c.ini);
+            writefile(ini, c.ini);
     };
     std::vector<std::string> windows = eqdump::lines(writeini, v.plugininit, v.pluginproc);
 

@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "host/exported.h"
+#include "shell/values.h"
+
 struct velbrin {
     HMODULE dll = nullptr;
     std::string folder;
@@ -12,22 +15,6 @@ struct velbrin {
     float(__stdcall* pluginproc)(float) = nullptr;
     float(__cdecl* mypluginproc)(const float*) = nullptr;
 };
-
-template <class function>
-function exported(HMODULE dll, const char* name)
-{
-    return reinterpret_cast<function>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
-
-inline bool writebytes(const std::string& path, const std::string& bytes)
-{
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-    return CloseHandle(f) && ok;
-}
 
 // An empty folder: no settings file and nothing in its place.
 inline std::string freshfolder(const std::string& path)

@@ -94,7 +94,7 @@ TEST_CASE(PluginprocRemovesItsOwnArgument)
     velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\abi"));
     if (!v.pluginproc)
         return;
-    writebytes(v.folder + "\\velbrin.ini", settings("0", "0", "0", "-6", 1, 0));
+    writefile(v.folder + "\\velbrin.ini", settings("0", "0", "0", "-6", 1, 0));
     EXPECT_EQ(v.plugininit(), 0);
 
     float x = 0.5f;
@@ -117,7 +117,7 @@ TEST_CASE(MypluginprocReturnsWhatPluginprocReturns)
     velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\my"));
     if (!v.pluginproc)
         return;
-    writebytes(v.folder + "\\velbrin.ini", settings("6", "0", "-6", "0", 3, 2));
+    writefile(v.folder + "\\velbrin.ini", settings("6", "0", "-6", "0", 3, 2));
     const std::vector<float> input = noise(3000, 2);
     EXPECT_EQ(v.plugininit(), 0);
     std::vector<float> direct = run(v, input);
@@ -148,7 +148,7 @@ TEST_CASE(UnreadableSettingsFileChangesNothing)
         return;
     const std::string ini = v.folder + "\\velbrin.ini";
     const std::vector<float> before = noise(501, 3), after = noise(2000, 4);
-    writebytes(ini, settings("6", "0", "-6", "3", 4, 1));
+    writefile(ini, settings("6", "0", "-6", "3", 4, 1));
     EXPECT_EQ(v.plugininit(), 0);
     run(v, before);
     std::vector<float> reference = run(v, after);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/exported.h"
 #include "shell/values.h"
 
 namespace {
@@ -23,12 +24,6 @@ struct velmora {
     float(__cdecl* pluginproc)(float) = nullptr;
     float(__cdecl* mypluginproc)(const float*) = nullptr;
 };
-
-template <class function>
-function exported(HMODULE dll, const char* name)
-{
-    return reinterpret_cast<function>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-}
 
 // A copy of the DLL in a folder of its own (a library stays loaded, so each folder is
 // loaded once per process).
