@@ -32,12 +32,22 @@ function(portable_library name)
   endif()
 endfunction()
 
-# Links a portable library, and each of its variants, to the same variant of another.
+# Links a portable library, and each of its variants, to the same variant of another (or to the
+# library itself where it has no variants, as header-only ones). PRIVATE keeps the other's
+# headers from those who link this one; its code is still linked.
 function(portable_link name dependency)
-  target_link_libraries(${name} PUBLIC ${dependency})
+  set(scope PUBLIC)
+  if(ARGN)
+    set(scope ${ARGN})
+  endif()
+  target_link_libraries(${name} ${scope} ${dependency})
   foreach(variant _tsan _fuzz)
     if(TARGET ${name}${variant})
-      target_link_libraries(${name}${variant} PUBLIC ${dependency}${variant})
+      if(TARGET ${dependency}${variant})
+        target_link_libraries(${name}${variant} ${scope} ${dependency}${variant})
+      else()
+        target_link_libraries(${name}${variant} ${scope} ${dependency})
+      endif()
     endif()
   endforeach()
 endfunction()

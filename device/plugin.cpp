@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "record.h"
+#include "device/record.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "record.h"
+#include "device/record.h"
 
 #include <algorithm>
 #include <cstdlib>

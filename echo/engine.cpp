@@ -1,6 +1,6 @@
-#include "engine.h"
+#include "echo/engine.h"
 
-#include "shell/handover.h"
+#include "common/handover.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,20 +1,36 @@
-// velmora's side of the shell: its settings file and its start values.
-#include "engine.h"
-#include "settings.h"
+// velmora's side of the shell: its settings file, its start values and its sample export.
+#include "common/writerlock.h"
+#include "echo/engine.h"
+#include "echo/settings.h"
+#include "shell/effect.h"
 #include "shell/exports.h"
-#include "shell/plugin.h"
 
 const char settingsname[] = "velmora.ini";
 
-void pluginstartup()
+void effectstartup() { echostartup(); }
+
+settingsresult loadsettings(const std::string& path)
 {
-    echostartup();
+    return loadechosettings(path) ? settingsread : nosettings;
 }
 
-extern "C" int plugininit()
+void savesettings() { saveechosettings(); }
+
+windowplace editorplace()
 {
-    return loadechosettings(findinipath()) ? 0 : 1;
+    writeguard guard;
+    return {presets.winx, presets.winy};
 }
+
+void keepeditorplace(windowplace place)
+{
+    writeguard guard;
+    presets.winx = place.winx;
+    presets.winy = place.winy;
+}
+
+// The editor window comes with the editor itself; until then there is nothing to show.
+int editormain() { return 0; }
 
 extern "C" float mypluginproc(const float* sample)
 {

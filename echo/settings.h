@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine.h"
+#include "echo/engine.h"
 
 // The preset slots and the editor window's place. Tap and slot run 1 to 4; index 0 unused.
 // Guarded by the writer lock, like the parameters.
@@ -39,4 +39,4 @@ std::string moratext(const echoparams& p);
 bool loadechosettings(const std::string& path);
 
 // Writes the settings file at inipath; a file that cannot be written is simply not written.
-void savesettings();
+void saveechosettings();

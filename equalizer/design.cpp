@@ -1,7 +1,7 @@
-#include "design.h"
+#include "equalizer/design.h"
 
-#include "filterbank.h"
-#include "shell/values.h"
+#include "equalizer/filterbank.h"
+#include "common/values.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "params.h"
+#include "equalizer/params.h"
 
 constexpr double samplerate = 44100;
 constexpr int32_t crosslimit = 12971; // round(44100 / 3.4), the highest crossover used

@@ -1,6 +1,7 @@
-#include "filterbank.h"
+#include "equalizer/filterbank.h"
+#include "equalizer/channels.h"
 
-#include "shell/handover.h"
+#include "common/handover.h"
 
 #include <limits>
 
@@ -100,11 +101,6 @@ void publishfilter(const eqfilter& f)
 {
     updates.back() = f;
     updates.publish();
-}
-
-float eqprocess(float x, int channel)
-{
-    return process(x, channel);
 }
 
 extern "C" float eqstdcall pluginproc(float sample)

@@ -15,19 +15,6 @@
 
 constexpr double eqoffset = 0.00001; // added in the first section of each cascade
 
-// One channel's filter memory and what the design gave it. Arrays run from 1; element 0 is
-// never read.
-struct eqchannel {
-    float lowcoef;
-    float lowstate[6];
-    float highcoef;
-    float highstate[6];
-    float delay[5]; // this channel's last inputs, delay[1] the most recent
-    float gainlow;
-    float gainmid;
-    float gainhigh;
-};
-
 // What the audio thread reads, as one designfilters (or an output gain change) left it.
 struct eqfilter {
     float lowcoef;
@@ -41,16 +28,9 @@ struct eqfilter {
     uint32_t design; // counts the designs; a new count restarts the filter memory
 };
 
-// The audio thread's own state. Other threads may look at it only while no sample runs.
-extern eqchannel eqchan[2];
-extern int32_t chantoggle; // the record of the last filtered sample; 0 at load, never reset
-
 // Hands a whole filter to the audio thread, which takes it at its next sample. The caller
 // holds the writer lock.
 void publishfilter(const eqfilter& f);
-
-// One sample through eqchan[channel], at the order of the filter in use.
-float eqprocess(float x, int channel);
 
 // One sample. The host's audio thread is the only caller.
 extern "C" float eqstdcall pluginproc(float sample);

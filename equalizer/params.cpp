@@ -1,6 +1,6 @@
-#include "params.h"
+#include "equalizer/params.h"
 
-#include "shell/values.h"
+#include "common/values.h"
 
 #include <cmath>
 

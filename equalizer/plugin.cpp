@@ -1,21 +1,37 @@
-// velbrin's side of the shell: its settings file, its start values and its sample exports.
-#include "filterbank.h"
-#include "params.h"
-#include "settings.h"
+// velbrin's side of the shell: its settings file, its start values and its sample export.
+#include "common/writerlock.h"
+#include "equalizer/filterbank.h"
+#include "equalizer/params.h"
+#include "equalizer/settings.h"
+#include "shell/effect.h"
 #include "shell/exports.h"
-#include "shell/plugin.h"
 
 const char settingsname[] = "velbrin.ini";
 
-void pluginstartup()
+// The design is not run here: until a settings file is read every filtered sample is 0.0.
+void effectstartup() { eqstartup(); }
+
+settingsresult loadsettings(const std::string& path)
 {
-    eqstartup();
+    return loadeqsettings(path) ? settingsread : nosettings;
 }
 
-extern "C" int plugininit()
+void savesettings() { saveeqsettings(); }
+
+windowplace editorplace()
 {
-    return loadeqsettings(findinipath());
+    writeguard guard;
+    return eqwindow;
 }
+
+void keepeditorplace(windowplace place)
+{
+    writeguard guard;
+    eqwindow = place;
+}
+
+// The editor window comes with the editor itself; until then there is nothing to show.
+int editormain() { return 0; }
 
 extern "C" float mypluginproc(const float* sample)
 {

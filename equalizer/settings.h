@@ -4,30 +4,26 @@
 #include <string>
 #include <string_view>
 
-#include "params.h"
+#include "common/windowplace.h"
+#include "equalizer/params.h"
 
-// Where the editor window was last closed, in screen pixels. Guarded by the writer lock.
-struct eqwindowplace {
-    int32_t winx;
-    int32_t winy;
-};
-
-extern eqwindowplace eqwindow;
+// Where the editor window was last closed. Guarded by the writer lock.
+extern windowplace eqwindow;
 
 // Every value first takes its default; a line, while the bytes last, replaces it. Only the
 // file's own values change: the numbers that follow from the texts are left to the caller.
-void readeqsettings(std::string_view bytes, eqparams& p, eqwindowplace& w);
-std::string eqsettingstext(const eqparams& p, const eqwindowplace& w);
+void readeqsettings(std::string_view bytes, eqparams& p, windowplace& w);
+std::string eqsettingstext(const eqparams& p, const windowplace& w);
 
 // The five texts, the order and the type; the preset's other fields stay as they were.
 void readbrin(std::string_view bytes, eqparams& p);
 std::string brintext(const eqparams& p);
 
-// plugininit's reading: 0 when the file was read, which then takes effect with a new
-// design; 1 when it could not be read. A missing file resets only the output gain to 1.0.
+// plugininit's reading: true when the file was read, which then takes effect with a new
+// design; false when it could not be read. A missing file resets only the output gain to 1.0.
 // A file that exists but cannot be read changes nothing, so that the editor, on closing,
 // does not write defaults over the user's own settings.
-int loadeqsettings(const std::string& path);
+bool loadeqsettings(const std::string& path);
 
 // Writes the settings file at inipath from the current values; a file that cannot be
 // written is simply not written. For the editor's end, after it has set eqwindow.

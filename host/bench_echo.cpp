@@ -1,8 +1,7 @@
 // The echo's benchmark settings: type 1, and types 2 and 3 with four taps on
 // (100, 150, 200, 250 ms; volumes 1.0, 0.8, 0.6, 0.4; feedback 0.5 each).
-#include "plughost.h"
-
-#include "shell/values.h"
+#include "echo/settings.h"
+#include "host/plughost.h"
 
 namespace {
 
@@ -10,26 +9,15 @@ std::string echoini(int type)
 {
     const float vol[5] = {0, 1.0f, 0.8f, 0.6f, 0.4f};
     const float delay[5] = {0, 100, 150, 200, 250};
-    linewriter out;
-    out.integer(200);
-    out.integer(100);
+    echosettings s = readechosettings({}); // every value at its default
     for (int t = 1; t <= 4; t++) {
-        out.single(vol[t]);
-        out.single(delay[t]);
-        out.single(0.5f);
-        out.integer(1);
+        s.params.tapvol[t] = vol[t];
+        s.params.tapdelay[t] = delay[t];
+        s.params.tapfeedback[t] = 0.5f;
+        s.params.tapon[t] = 1;
     }
-    for (int i = 0; i < 16; i++) {
-        out.single(1.0f);
-        out.single(100.0f);
-        out.single(0.5f);
-        out.single(0.0f);
-    }
-    out.integer(1);
-    out.integer(type);
-    for (int slot = 1; slot <= 4; slot++)
-        out.integer(1);
-    return out.bytes();
+    s.params.echotype = type;
+    return echosettingstext(s);
 }
 
 } // namespace

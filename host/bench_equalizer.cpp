@@ -1,27 +1,25 @@
 // The equalizer's benchmark settings: type 0, and types 1 and 2 at every order 1 to 5, with
 // the band gains at +6, 0 and -6 dB and the mid frequency at 800 Hz.
-#include "plughost.h"
+#include "equalizer/settings.h"
+#include "host/plughost.h"
 
 #include <string>
-
-#include "shell/values.h"
 
 namespace {
 
 std::string equalizerini(int order, int type)
 {
-    linewriter out;
-    out.single(1.0f);
-    out.integer(200);
-    out.integer(100);
-    out.line("6");
-    out.line("0");
-    out.line("-6");
-    out.line("800");
-    out.line("0");
-    out.integer(order);
-    out.integer(type);
-    return out.bytes();
+    eqparams p{};
+    windowplace w{};
+    readeqsettings({}, p, w); // every value at its default
+    p.lowtext = "6";
+    p.midtext = "0";
+    p.hightext = "-6";
+    p.midfreqtext = "800";
+    p.gaintext = "0";
+    p.order = order;
+    p.type = type;
+    return eqsettingstext(p, w);
 }
 
 } // namespace

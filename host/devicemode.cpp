@@ -15,8 +15,8 @@
 #include <string>
 
 #include "device/record.h"
-#include "exported.h"
-#include "plughost.h"
+#include "host/exported.h"
+#include "host/plughost.h"
 
 namespace {
 

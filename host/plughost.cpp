@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "exported.h"
-#include "plughost.h"
-#include "shell/values.h"
-#include "wav.h"
+#include "host/exported.h"
+#include "host/plughost.h"
+#include "common/values.h"
+#include "host/wav.h"
 
 namespace {
 

@@ -1,16 +1,19 @@
-// Module start-up of an effect library and the path of its own file.
+// Module start-up of an effect library, the path of its own file, and plugininit.
 #include <windows.h>
 
 #include <string>
 
-#include "paths.h"
-#include "plugin.h"
-#include "writerlock.h"
+#include "common/paths.h"
+#include "common/writerlock.h"
+#include "shell/effect.h"
+#include "shell/exports.h"
+#include "shell/module.h"
 
 namespace {
 
 HMODULE module;
 
+// Runs under the loader lock: nothing here loads a library or waits for a thread.
 void modulestartup()
 {
     // The C run-time is already set up: the CRT's own entry point runs before DllMain.
@@ -20,7 +23,7 @@ void modulestartup()
                             reinterpret_cast<LPCSTR>(&module), &module))
         module = GetModuleHandleA(nullptr);
     writeguard guard;
-    pluginstartup();
+    effectstartup();
     inipath = settingsname;
 }
 
@@ -42,12 +45,19 @@ std::string modulepath()
 
 } // namespace
 
+HMODULE pluginmodule() { return module; }
+
 std::string findinipath()
 {
     std::string path = modulepath();
     writeguard guard;
     setpaths(path, settingsname);
     return inipath;
+}
+
+extern "C" int plugininit()
+{
+    return loadsettings(findinipath());
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)

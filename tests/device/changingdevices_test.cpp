@@ -3,7 +3,7 @@
 // result stays its own.
 //
 //   changingdevices_test <plug-tesh.dll> [--only=case]
-#include "plugtesh.h"
+#include "tests/device/plugtesh.h"
 
 using plugtesh::dll;
 using plugtesh::record;

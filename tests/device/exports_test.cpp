@@ -2,7 +2,7 @@
 // passes --only=case), since a failed PLUG_ISANY leaves its text behind for the process.
 //
 //   exports_test <plug-tesh.dll> [--only=case]
-#include "plugtesh.h"
+#include "tests/device/plugtesh.h"
 
 #include <mmsystem.h>
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "cases.h"
+#include "tests/device/cases.h"
 #include "host/exported.h"
-#include "tests/win/check.h"
+#include "tests/support/check.h"
 
 namespace plugtesh {
 

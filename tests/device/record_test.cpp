@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "cases.h"
+#include "tests/device/cases.h"
 
 namespace {
 

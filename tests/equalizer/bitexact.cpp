@@ -3,12 +3,12 @@
 // DLL's own build of the core computes them, compared line by line with the native dump.
 //
 //   velbrin_bitexact <velbrin.dll> <native dump> <work folder>
-#include "tests/win/check.h"
+#include "tests/support/check.h"
 
 #include <fstream>
 
-#include "dumpcases.h"
-#include "velbrin_dll.h"
+#include "tests/equalizer/dumpcases.h"
+#include "tests/equalizer/velbrin_dll.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dumpcases.h"
+#include "tests/equalizer/dumpcases.h"
 #include "equalizer/filterbank.h"
 #include "equalizer/settings.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
             std::ofstream(ini, std::ios::binary) << c.ini;
     };
     std::ofstream out(argv[1], std::ios::binary);
-    for (const std::string& line : eqdump::lines(writeini, [&] { return loadeqsettings(ini); }, pluginproc))
+    for (const std::string& line : eqdump::lines(writeini, [&] { return loadeqsettings(ini) ? 0 : 1; }, pluginproc))
         out << line << '\n';
     return out.good() ? 0 : 1;
 }

@@ -13,7 +13,7 @@
 
 #include "equalizer/design.h"
 #include "equalizer/params.h"
-#include "shell/values.h"
+#include "common/values.h"
 
 namespace eqdump {
 

@@ -9,9 +9,10 @@
 #include <unistd.h>
 
 #include "equalizer/design.h"
+#include "equalizer/channels.h"
 #include "equalizer/filterbank.h"
 #include "equalizer/params.h"
-#include "shell/writerlock.h"
+#include "common/writerlock.h"
 
 namespace eqtest {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "eqtest.h"
+#include "tests/equalizer/eqtest.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "equalizer/filterbank.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
-#include "shell/values.h"
+#include "common/values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     eqparams p = eq;
-    eqwindowplace w = {0, 0};
+    windowplace w = {0, 0};
     if (data[0] & 1) {
         readbrin(bytes, p);
         // What is written reads back as the same values.
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         readeqsettings(bytes, p, w);
         eqparams again = p;
-        eqwindowplace wagain = w;
+        windowplace wagain = w;
         readeqsettings(eqsettingstext(p, w), again, wagain);
         if (again.hightext != p.hightext || wagain.winx != w.winx || wagain.winy != w.winy || again.type != p.type)
             std::abort();

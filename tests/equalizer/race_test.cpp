@@ -7,9 +7,9 @@
 #include <cmath>
 #include <thread>
 
-#include "eqtest.h"
+#include "tests/equalizer/eqtest.h"
 #include "equalizer/settings.h"
-#include "shell/paths.h"
+#include "common/paths.h"
 
 namespace {
 

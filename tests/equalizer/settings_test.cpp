@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "eqtest.h"
+#include "tests/equalizer/eqtest.h"
 #include "equalizer/settings.h"
-#include "shell/paths.h"
-#include "shell/values.h"
+#include "common/paths.h"
+#include "common/values.h"
 
 #ifndef FIXTURES
 #error "FIXTURES names the folder of the committed example files"
@@ -69,7 +69,7 @@ TEST(Settings, WritesTheExampleByteForByte)
 TEST(Settings, ReadsTheExample)
 {
     eqparams p = eq;
-    eqwindowplace w = {0, 0};
+    windowplace w = {0, 0};
     readeqsettings(fixture("example.ini"), p, w);
     numericfromtexts(p);
     eqparams e = exampleparams();
@@ -111,7 +111,7 @@ TEST(Settings, MissingAndOddLines)
     };
     for (const readcase& c : cases) {
         eqparams p = eq;
-        eqwindowplace w = {-1, -1};
+        windowplace w = {-1, -1};
         readeqsettings(c.bytes, p, w);
         numericfromtexts(p);
         SCOPED_TRACE(c.what);
@@ -159,7 +159,7 @@ TEST(Plugininit, ReadsTheFileAndDesigns)
     auto dir = eqtest::freshfolder("velbrin-init");
     auto ini = dir / "velbrin.ini";
     eqtest::writebytes(ini, "");
-    EXPECT_EQ(loadeqsettings(ini.string()), 0);
+    EXPECT_TRUE(loadeqsettings(ini.string()));
     eqchannel r = designed();
     EXPECT_EQ(r.lowcoef, crosscoef(533));
     EXPECT_EQ(r.highcoef, crosscoef(1200));
@@ -170,7 +170,7 @@ TEST(Plugininit, ReadsTheFileAndDesigns)
     EXPECT_EQ(eq.order, 1);
 
     eqtest::writebytes(ini, " 1\r\n 3\r\n 4\r\n6\r\n0\r\n-6\r\n800\r\n-6\r\n 3\r\n 1\r\n");
-    EXPECT_EQ(loadeqsettings(ini.string()), 0);
+    EXPECT_TRUE(loadeqsettings(ini.string()));
     r = designed();
     EXPECT_EQ(r.lowcoef, crosscoef(337));
     EXPECT_EQ(r.highcoef, crosscoef(1560));
@@ -189,7 +189,7 @@ TEST(Plugininit, UnreadableOrMissingFileChangesNothing)
     auto ini = dir / "velbrin.ini";
     auto loadandrun = [&](const std::string& bytes) {
         eqtest::writebytes(ini, bytes);
-        EXPECT_EQ(loadeqsettings(ini.string()), 0);
+        EXPECT_TRUE(loadeqsettings(ini.string()));
         eqtest::run(before);
     };
     loadandrun(gain6);
@@ -202,7 +202,7 @@ TEST(Plugininit, UnreadableOrMissingFileChangesNothing)
     const eqparams read = eq;
     std::filesystem::remove(ini);
     std::filesystem::create_directory(ini);
-    EXPECT_EQ(loadeqsettings(ini.string()), 1);
+    EXPECT_FALSE(loadeqsettings(ini.string()));
     EXPECT_EQ(eq.lowtext, read.lowtext);
     EXPECT_EQ(eq.outgain, read.outgain) << "an unreadable file reset the output gain";
     EXPECT_EQ(eq.order, read.order);
@@ -212,7 +212,7 @@ TEST(Plugininit, UnreadableOrMissingFileChangesNothing)
     std::filesystem::remove(ini);
     loadandrun(gain6);
     std::filesystem::remove(ini);
-    EXPECT_EQ(loadeqsettings(ini.string()), 1);
+    EXPECT_FALSE(loadeqsettings(ini.string()));
     EXPECT_EQ(eq.lowtext, read.lowtext);
     EXPECT_EQ(eq.order, read.order);
     EXPECT_EQ(eq.outgain, 1.0f);
@@ -254,7 +254,7 @@ TEST(Settings, StarterFileIsWhatTheWriterWrites)
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     ASSERT_FALSE(bytes.empty());
     eqparams p = eq;
-    eqwindowplace w;
+    windowplace w;
     readeqsettings(bytes, p, w);
     numericfromtexts(p);
     EXPECT_EQ(eqsettingstext(p, w), bytes);
@@ -299,7 +299,7 @@ TEST(Settings, HostileValuesAreUsedWithoutUndefinedBehaviour)
         for (const char* text : {c.low, c.mid, c.high, c.midfreq, c.gain, c.order, c.type})
             out.line(text);
         eqtest::writebytes(ini, out.bytes());
-        ASSERT_EQ(loadeqsettings(ini.string()), 0) << c.what;
+        ASSERT_TRUE(loadeqsettings(ini.string())) << c.what;
         EXPECT_EQ(eq.midfreq, c.midfreqwanted) << c.what;
         EXPECT_EQ(eq.order, c.orderwanted) << c.what;
         EXPECT_EQ(eq.type, c.typewanted) << c.what;

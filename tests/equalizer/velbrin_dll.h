@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/exported.h"
-#include "shell/values.h"
+#include "common/values.h"
 
 struct velbrin {
     HMODULE dll = nullptr;

@@ -2,15 +2,15 @@
 // reading "velbrin.ini" from the DLL's own folder, and the sound that follows.
 //
 //   velbrin_test <velbrin.dll> <work folder>
-#include "tests/win/check.h"
+#include "tests/support/check.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "shell/values.h"
-#include "velbrin_dll.h"
+#include "common/values.h"
+#include "tests/equalizer/velbrin_dll.h"
 
 namespace {
 

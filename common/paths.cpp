@@ -1,4 +1,4 @@
-#include "paths.h"
+#include "common/paths.h"
 
 std::string plugindir;
 std::string inipath;

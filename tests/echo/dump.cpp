@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/values.h"
+#include "common/values.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include "echo/settings.h"
-#include "shell/writerlock.h"
+#include "common/writerlock.h"
 #endif
 
 namespace {

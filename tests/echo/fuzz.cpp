@@ -1,7 +1,7 @@
 // Any bytes as a settings file, a preset file and a single value: the readers never fail
 // and reach no undefined behaviour; what they read is written and read again.
 #include "echo/settings.h"
-#include "shell/values.h"
+#include "common/values.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // hand and one by reading a settings file as plugininit does. Built with ThreadSanitizer,
 // which fails the test on any data race.
 #include "echo/settings.h"
-#include "shell/values.h"
-#include "shell/writerlock.h"
+#include "common/values.h"
+#include "common/writerlock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "echo/engine.h"
-#include "shell/writerlock.h"
+#include "common/writerlock.h"
 
 #include <gtest/gtest.h>
 

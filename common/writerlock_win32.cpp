@@ -1,6 +1,6 @@
 // The DLLs' writer lock. An SRW lock needs no start-up call, so it is usable from module
 // start-up (under the loader lock) onwards.
-#include "writerlock.h"
+#include "common/writerlock.h"
 
 #include <windows.h>
 

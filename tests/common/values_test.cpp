@@ -1,4 +1,4 @@
-#include "shell/values.h"
+#include "common/values.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ TEST(valueencoding, writerbytes)
 
 } // namespace
 
-#include "shell/paths.h"
+#include "common/paths.h"
 
 namespace {
 

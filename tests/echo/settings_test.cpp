@@ -1,7 +1,7 @@
 #include "echo/settings.h"
-#include "shell/paths.h"
-#include "shell/values.h"
-#include "shell/writerlock.h"
+#include "common/paths.h"
+#include "common/values.h"
+#include "common/writerlock.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,7 @@ TEST_F(settingsfile, savesstartvaluesbyteforbyte)
         presets = echopresets{{}, {}, {}, {}, {}, 1, 0, 0};
         inipath = path("velmora.ini");
     }
-    savesettings();
+    saveechosettings();
     std::vector<std::string> expected = {" 0", " 0"};
     for (int t = 1; t <= 4; t++)
         expected.insert(expected.end(), {" 1", " 100", " 0.5", " 0"});

@@ -2,7 +2,7 @@
 // DLL's own folder, and the sound that follows.
 //
 //   velmora_test <velmora.dll>
-#include "check.h"
+#include "tests/support/check.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/exported.h"
-#include "shell/values.h"
+#include "common/values.h"
 
 namespace {
 

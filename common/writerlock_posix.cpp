@@ -1,5 +1,5 @@
 // The native build's writer lock, for the portable core's tests.
-#include "writerlock.h"
+#include "common/writerlock.h"
 
 #include <mutex>
 
