@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(valueencoding, floatlines)
+TEST(value_encoding, float_lines)
 {
     struct row {
         float value;
@@ -26,7 +26,7 @@ TEST(valueencoding, floatlines)
         EXPECT_EQ(formatsingle(r.value), r.text) << "value " << r.value;
 }
 
-TEST(valueencoding, integerlines)
+TEST(value_encoding, integer_lines)
 {
     EXPECT_EQ(formatinteger(200), " 200");
     EXPECT_EQ(formatinteger(0), " 0");
@@ -34,7 +34,7 @@ TEST(valueencoding, integerlines)
     EXPECT_EQ(formatinteger(std::numeric_limits<int32_t>::min()), "-2147483648");
 }
 
-TEST(valueencoding, numbertotext)
+TEST(value_encoding, number_to_text)
 {
     EXPECT_EQ(doubletext(100.0), "100");
     EXPECT_EQ(doubletext(std::floor(100.001 * 0.29f)), "29"); // 0.29f is 0.28999999...
@@ -45,7 +45,7 @@ TEST(valueencoding, numbertotext)
     EXPECT_EQ(integertext(200), "200");
 }
 
-TEST(valueencoding, textvalues)
+TEST(value_encoding, text_values)
 {
     const double inf = std::numeric_limits<double>::infinity();
     struct row {
@@ -71,7 +71,7 @@ TEST(valueencoding, textvalues)
     EXPECT_EQ(textsingle(" 1.5e-005"), 1.5e-5f);
 }
 
-TEST(valueencoding, integersroundhalvestoeven)
+TEST(value_encoding, integers_round_halves_to_even)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -93,7 +93,7 @@ TEST(valueencoding, integersroundhalvestoeven)
     EXPECT_EQ(textinteger(" 3.5"), 4);
 }
 
-TEST(valueencoding, lineends)
+TEST(value_encoding, line_ends)
 {
     struct row {
         const char* bytes;
@@ -115,7 +115,7 @@ TEST(valueencoding, lineends)
     }
 }
 
-TEST(valueencoding, readerdefaultsandblanks)
+TEST(value_encoding, reader_defaults_and_blanks)
 {
     linereader in(" 12\r\n\r\n  -3  \r\n");
     int32_t a, b, d;
@@ -133,7 +133,7 @@ TEST(valueencoding, readerdefaultsandblanks)
     EXPECT_EQ(e, 0.5f);
 }
 
-TEST(valueencoding, writerbytes)
+TEST(value_encoding, writer_bytes)
 {
     linewriter out;
     out.integer(200);
@@ -148,7 +148,7 @@ TEST(valueencoding, writerbytes)
 
 namespace {
 
-TEST(paths, settingsfilebesidethelibrary)
+TEST(paths, settings_file_beside_the_library)
 {
     struct row {
         std::string module, dir, ini;

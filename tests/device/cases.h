@@ -24,5 +24,3 @@ inline const buffercase buffercases[] = {
     {4, INT32_MAX, 4, 536870911, 2147483644},
 };
 
-// A byte of the pattern that a record is prefilled with, different at every offset in 256.
-inline unsigned char patternbyte(int offset) { return static_cast<unsigned char>(offset * 7 + 0x5b); }

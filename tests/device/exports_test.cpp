@@ -17,8 +17,8 @@ constexpr int offered_name = 40, opened_name = 104, frame_bytes = 168, buffer_fr
               channel_count = 200, format_flag = 204;
 
 // PLUG_INIT writes "vsti" and its NUL, the sizes and counts, and the format; nothing else.
-const int initwrites[][2] = {{104, 109}, {168, 184}, {192, 208}};
-const int isanywrites[][2] = {{40, 45}};
+const std::vector<std::pair<int, int>> initwrites = {{104, 109}, {168, 184}, {192, 208}};
+const std::vector<std::pair<int, int>> isanywrites = {{40, 45}};
 
 } // namespace
 

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "tests/device/cases.h"
 #include "host/exported.h"
+#include "tests/device/cases.h"
 #include "tests/support/check.h"
+#include "tests/support/pattern.h" // after the runner: it reports with EXPECT_EQ
 
 namespace plugtesh {
 
@@ -57,8 +58,7 @@ struct record {
 
     record()
     {
-        for (int i = 0; i < 256; i++)
-            bytes[i] = patternbyte(i);
+        pattern::fill(bytes, 256);
     }
     int32_t field(int offset) const
     {
@@ -72,17 +72,10 @@ struct record {
         const char* field = reinterpret_cast<const char*>(bytes + offset);
         return std::string(field, strnlen(field, 64));
     }
-    // Reports every byte outside [from, to) ranges that no longer holds the pattern.
-    template <size_t n>
-    void expectuntouched(const int (&written)[n][2], const char* after) const
+    // Reports every byte outside the [from, to) ranges that no longer holds the pattern.
+    void expectuntouched(const std::vector<std::pair<int, int>>& written, const char* after) const
     {
-        for (int i = 0; i < 256; i++) {
-            bool inside = false;
-            for (const auto& range : written)
-                inside = inside || (i >= range[0] && i < range[1]);
-            if (!inside)
-                EXPECT_EQ(int(bytes[i]), int(patternbyte(i))) << "byte " << i << " changed by " << after;
-        }
+        pattern::expectuntouched(bytes, 256, written, after);
     }
 };
 

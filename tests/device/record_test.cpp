@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/device/cases.h"
+#include "tests/support/pattern.h"
 
 namespace {
 
@@ -23,28 +24,17 @@ static_assert(sizeof(paddedrecord) == 256);
 
 unsigned char* bytes(paddedrecord& r) { return reinterpret_cast<unsigned char*>(&r); }
 
-void fillpattern(paddedrecord& r)
-{
-    for (int i = 0; i < 256; i++)
-        bytes(r)[i] = patternbyte(i);
-}
+void fillpattern(paddedrecord& r) { pattern::fill(bytes(r), 256); }
 
-// Every byte outside the half-open ranges still holds the pattern.
 void expectuntouched(paddedrecord& r, const std::vector<std::pair<int, int>>& written)
 {
-    for (int i = 0; i < 256; i++) {
-        bool inside = false;
-        for (auto [from, to] : written)
-            inside = inside || (i >= from && i < to);
-        if (!inside)
-            EXPECT_EQ(bytes(r)[i], patternbyte(i)) << "byte " << i << " was changed";
-    }
+    pattern::expectuntouched(bytes(r), 256, written, "the call");
 }
 
 // What PLUG_INIT may write: "vsti" and its NUL, the sizes and counts, and the format.
 const std::vector<std::pair<int, int>> initwrites = {{104, 109}, {168, 184}, {192, 208}};
 
-TEST(OpenDevice, GrantsTheOneFormatWhateverIsAsked)
+TEST(open_device, grants_the_one_format_whatever_is_asked)
 {
     paddedrecord r;
     fillpattern(r);
@@ -63,7 +53,7 @@ TEST(OpenDevice, GrantsTheOneFormatWhateverIsAsked)
     expectuntouched(r, initwrites);
 }
 
-TEST(OpenDevice, BringsBuffersWithinLimitsWithoutWrapping)
+TEST(open_device, brings_buffers_within_limits_without_wrapping)
 {
     for (const buffercase& c : buffercases) {
         SCOPED_TRACE("buffer_count " + std::to_string(c.count) + ", buffer_frames " +
@@ -81,7 +71,7 @@ TEST(OpenDevice, BringsBuffersWithinLimitsWithoutWrapping)
     }
 }
 
-TEST(OfferDevice, WritesTheNameAndNothingElse)
+TEST(offer_device, writes_the_name_and_nothing_else)
 {
     paddedrecord r;
     fillpattern(r);
@@ -90,7 +80,7 @@ TEST(OfferDevice, WritesTheNameAndNothingElse)
     expectuntouched(r, {{40, 45}});
 }
 
-TEST(CopyText, KeepsWithinTheFieldAndLeavesWhatFollowsTheNul)
+TEST(copy_text, keeps_within_the_field_and_leaves_what_follows_the_nul)
 {
     struct textcase {
         size_t size;
@@ -106,15 +96,15 @@ TEST(CopyText, KeepsWithinTheFieldAndLeavesWhatFollowsTheNul)
         std::string text(c.length, 'x');
         std::vector<unsigned char> buffer(c.size + 16);
         for (size_t i = 0; i < buffer.size(); i++)
-            buffer[i] = patternbyte(static_cast<int>(i));
+            buffer[i] = pattern::byte(static_cast<int>(i));
         copytext(reinterpret_cast<char*>(buffer.data()), c.size, text.c_str());
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data())), std::string(c.kept, 'x'));
         for (size_t i = c.kept + 1; i < buffer.size(); i++)
-            EXPECT_EQ(buffer[i], patternbyte(static_cast<int>(i))) << "byte " << i << " was changed";
+            EXPECT_EQ(buffer[i], pattern::byte(static_cast<int>(i))) << "byte " << i << " was changed";
     }
 }
 
-TEST(NewText, CopiesIntoABlockTheReceiverFrees)
+TEST(new_text, copies_into_a_block_the_receiver_frees)
 {
     const std::string longest(127, 'e');
     const char* texts[] = {"mm:error no devices!", "a", longest.c_str()};
@@ -134,7 +124,7 @@ TEST(NewText, CopiesIntoABlockTheReceiverFrees)
     }
 }
 
-TEST(NewText, EmptyHasNoCharacters)
+TEST(new_text, empty_has_no_characters)
 {
     textdescriptor t = newtext("");
     EXPECT_EQ(t.characters, nullptr);

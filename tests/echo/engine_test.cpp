@@ -54,7 +54,7 @@ std::vector<float> impulse(size_t length)
 
 const tap on100 = {1.0f, 100.0f, 0.5f, 1};
 
-TEST(echoengine, typesthatpassorsilence)
+TEST(echo_engine, types_that_pass_or_silence)
 {
     const std::vector<float> input = {0.25f, -1.0f, 3e38f, 1e-42f, -0.0f, 0.7f};
     struct row {
@@ -75,7 +75,7 @@ TEST(echoengine, typesthatpassorsilence)
     }
 }
 
-TEST(echoengine, delaysinsamples)
+TEST(echo_engine, delays_in_samples)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -94,7 +94,7 @@ TEST(echoengine, delaysinsamples)
     }
 }
 
-TEST(echoengine, combinenormalisation)
+TEST(echo_engine, combine_normalisation)
 {
     setecho(2, {{1.0f, 100, 0.5f, 1}, {0.5f, 100, 0.5f, 1}});
     EXPECT_EQ(derived.sumvol, 1.501f);
@@ -113,7 +113,7 @@ TEST(echoengine, combinenormalisation)
 // One tap, serial: the echo comes back tapsamples + 1 calls later, on the other channel,
 // each repeat half the one before. Until the first echo the output is the constant 1e-7;
 // later the constant circulates with the feedback too, but stays tiny.
-TEST(echoengine, serialimpulse)
+TEST(echo_engine, serial_impulse)
 {
     setecho(3, {on100});
     std::vector<float> out = run(impulse(4 * 8821 + 10));
@@ -133,7 +133,7 @@ TEST(echoengine, serialimpulse)
     }
 }
 
-TEST(echoengine, serialtapsinorder)
+TEST(echo_engine, serial_taps_in_order)
 {
     // Tap 2 hears tap 1's output: an echo of the echo arrives at 8821 + 13231 calls.
     setecho(3, {{1.0f, 100, 0.5f, 1}, {1.0f, 150, 0.5f, 1}});
@@ -144,7 +144,7 @@ TEST(echoengine, serialtapsinorder)
     EXPECT_NEAR(out[2 * 8821], 0.25f, 1e-6);
 }
 
-TEST(echoengine, combineimpulse)
+TEST(echo_engine, combine_impulse)
 {
     // The heard echo is the mix divided by sumvol and scaled by maxvol; what goes back into
     // the line is the input plus the normalised mix.
@@ -156,7 +156,7 @@ TEST(echoengine, combineimpulse)
     EXPECT_NEAR(out[2 * 8821], 0.5 * 0.5 / sumvol / sumvol, 1e-6);
 }
 
-TEST(echoengine, zerofeedbackisheardonlyastheconstant)
+TEST(echo_engine, zero_feedback_is_heard_only_as_the_constant)
 {
     setecho(3, {{2.0f, 100, 0.0f, 1}});
     std::vector<float> out = run(impulse(9000));
@@ -166,7 +166,7 @@ TEST(echoengine, zerofeedbackisheardonlyastheconstant)
 
 // An update silences every line from its first sample on, though the audio thread's writes
 // before it filled the lines; the tap's next echo comes only from what follows the update.
-TEST(echoengine, updatesilencesatonce)
+TEST(echo_engine, update_silences_at_once)
 {
     for (int32_t type : {2, 3}) {
         std::vector<tap> taps = {{1.0f, 25, 0.9f, 1}, {1.0f, 50, 0.9f, 1}, {1.0f, 75, 0.9f, 1}, {1.0f, 100, 0.9f, 1}};
@@ -184,7 +184,7 @@ TEST(echoengine, updatesilencesatonce)
     }
 }
 
-TEST(echoengine, unboundedfilevaluesstaydefined)
+TEST(echo_engine, unbounded_file_values_stay_defined)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int32_t type : {2, 3}) {

@@ -15,19 +15,17 @@
 
 namespace {
 
-TEST(echorace, writersandtheaudiothread)
+TEST(echo_race, writers_and_the_audio_thread)
 {
     const std::string ini = (std::filesystem::temp_directory_path() / "velmora-race.ini").string();
-    linewriter file;
-    file.integer(200);
-    file.integer(100);
+    echosettings file = readechosettings({});
     for (int t = 1; t <= 4; t++) {
-        file.single(0.5f);
-        file.single(25.0f * t);
-        file.single(0.9f);
-        file.integer(1);
+        file.params.tapvol[t] = 0.5f;
+        file.params.tapdelay[t] = 25.0f * t;
+        file.params.tapfeedback[t] = 0.9f;
+        file.params.tapon[t] = 1;
     }
-    ASSERT_TRUE(writefile(ini, file.bytes()));
+    ASSERT_TRUE(writefile(ini, echosettingstext(file)));
 
     std::atomic<bool> stop{false};
     std::atomic<long> updates{0};

@@ -21,7 +21,7 @@ std::string lines(const std::vector<std::string>& values)
 }
 
 // A scratch folder per test, removed afterwards.
-class settingsfile : public ::testing::Test {
+class settings_file : public ::testing::Test {
 protected:
     std::filesystem::path folder;
     void SetUp() override
@@ -35,7 +35,7 @@ protected:
     std::string path(const char* name) const { return (folder / name).string(); }
 };
 
-TEST(echosettings, emptyfilegivesthedefaults)
+TEST(echo_settings, empty_file_gives_the_defaults)
 {
     echosettings s = readechosettings("");
     for (int t = 1; t <= 4; t++) {
@@ -58,7 +58,7 @@ TEST(echosettings, emptyfilegivesthedefaults)
     EXPECT_EQ(s.presets.winy, 100);
 }
 
-TEST(echosettings, shortfilekeepsdefaultsbeyonditsend)
+TEST(echo_settings, short_file_keeps_defaults_beyond_its_end)
 {
     echosettings s = readechosettings(" 40\r\n-7\r\n");
     EXPECT_EQ(s.presets.winx, 40);
@@ -74,7 +74,7 @@ TEST(echosettings, shortfilekeepsdefaultsbeyonditsend)
 }
 
 // Every line lands in its own value: line 19 + 16 (t - 1) + 4 (s - 1) holds presetvol[t][s].
-TEST(echosettings, linelayout)
+TEST(echo_settings, line_layout)
 {
     std::vector<std::string> values;
     for (int i = 1; i <= 88; i++)
@@ -103,7 +103,7 @@ TEST(echosettings, linelayout)
     EXPECT_EQ(echosettingstext(s), lines(values)) << "written back byte for byte";
 }
 
-TEST(echosettings, integerlinesround)
+TEST(echo_settings, integer_lines_round)
 {
     auto type = [](const char* line) {
         std::string bytes;
@@ -119,7 +119,7 @@ TEST(echosettings, integerlinesround)
 }
 
 // What the editor writes when it closes without a settings file read and nothing changed.
-TEST_F(settingsfile, savesstartvaluesbyteforbyte)
+TEST_F(settings_file, saves_start_values_byte_for_byte)
 {
     {
         writeguard guard;
@@ -139,7 +139,7 @@ TEST_F(settingsfile, savesstartvaluesbyteforbyte)
     EXPECT_EQ(bytes, lines(expected));
 }
 
-TEST_F(settingsfile, savedvaluesreadback)
+TEST_F(settings_file, saved_values_read_back)
 {
     echosettings s = readechosettings("");
     s.params.tapvol[2] = 0.29f;
@@ -161,7 +161,7 @@ TEST_F(settingsfile, savedvaluesreadback)
     EXPECT_NE(text.find("\r\n 0.99\r\n"), std::string::npos);
 }
 
-TEST_F(settingsfile, loadingtakeseffectasoneupdate)
+TEST_F(settings_file, loading_takes_effect_as_one_update)
 {
     std::string ini = path("velmora.ini");
     std::vector<std::string> values = {" 10", " 20", " 1", " 100", " 0.5", " 1"};
@@ -183,7 +183,7 @@ TEST_F(settingsfile, loadingtakeseffectasoneupdate)
     EXPECT_NEAR(pluginproc(0.0f), 0.5f, 1e-6) << "the serial echo the file configures";
 }
 
-TEST_F(settingsfile, unreadablefilechangesnothing)
+TEST_F(settings_file, unreadable_file_changes_nothing)
 {
     {
         writeguard guard;
@@ -199,7 +199,7 @@ TEST_F(settingsfile, unreadablefilechangesnothing)
     EXPECT_EQ(pluginproc(0.25f), 0.25f);
 }
 
-TEST(echosettings, presetfiles)
+TEST(echo_settings, preset_files)
 {
     echoparams p{};
     p.tapvol[1] = 0.5f;

@@ -12,6 +12,8 @@
 
 #include "host/exported.h"
 #include "common/values.h"
+#include "echo/settings.h"
+#include "tests/support/plugincopy.h"
 
 namespace {
 
@@ -25,16 +27,11 @@ struct velmora {
     float(__cdecl* mypluginproc)(const float*) = nullptr;
 };
 
-// A copy of the DLL in a folder of its own (a library stays loaded, so each folder is
-// loaded once per process).
 velmora loadcopy(const std::string& folder, const std::string& name = "velmora.dll")
 {
     velmora v;
     v.folder = folder;
-    std::string copy = folder + "\\" + name;
-    if (!CopyFileA(dllpath.c_str(), copy.c_str(), FALSE))
-        return v;
-    v.dll = LoadLibraryA(copy.c_str());
+    v.dll = plugincopy::load(dllpath, folder, name);
     if (v.dll) {
         v.plugininit = exported<int(__cdecl*)()>(v.dll, "plugininit");
         v.pluginproc = exported<float(__cdecl*)(float)>(v.dll, "pluginproc");
@@ -43,31 +40,20 @@ velmora loadcopy(const std::string& folder, const std::string& name = "velmora.d
     return v;
 }
 
-std::string freshfolder(const std::string& name)
-{
-    CreateDirectoryA(name.c_str(), nullptr);
-    std::string ini = name + "\\velmora.ini";
-    DeleteFileA(ini.c_str());
-    RemoveDirectoryA(ini.c_str());
-    return name;
-}
+std::string freshfolder(const std::string& name) { return plugincopy::freshfolder(name, "velmora.ini"); }
 
+// Tap 1 as given, the other taps off, every other value at its default.
 std::string settings(int32_t type, float delay, float feedback, int32_t on)
 {
-    linewriter out;
-    out.integer(200);
-    out.integer(100);
+    echosettings s = readechosettings({});
     for (int t = 1; t <= 4; t++) {
-        out.single(1.0f);
-        out.single(delay);
-        out.single(feedback);
-        out.integer(t == 1 ? on : 0);
+        s.params.tapvol[t] = 1.0f;
+        s.params.tapdelay[t] = delay;
+        s.params.tapfeedback[t] = feedback;
+        s.params.tapon[t] = t == 1 ? on : 0;
     }
-    for (int i = 0; i < 64; i++)
-        out.single(0.0f);
-    out.integer(1);
-    out.integer(type);
-    return out.bytes();
+    s.params.echotype = type;
+    return echosettingstext(s);
 }
 
 // The output tapsamples + 1 = 8821 calls after an impulse, for a 100 ms tap.
@@ -97,7 +83,7 @@ TEST_CASE(exports)
     }
 }
 
-TEST_CASE(silentuntilsettingsareread)
+TEST_CASE(silent_until_settings_are_read)
 {
     if (!plain.dll)
         return;
@@ -107,7 +93,7 @@ TEST_CASE(silentuntilsettingsareread)
     EXPECT_EQ(plain.pluginproc(0.5f), 0.0f) << "still silent";
 }
 
-TEST_CASE(readsitsownsettingsfile)
+TEST_CASE(reads_its_own_settings_file)
 {
     if (!plain.dll)
         return;
@@ -123,7 +109,7 @@ TEST_CASE(readsitsownsettingsfile)
     EXPECT_TRUE(std::fabs(echo - 4 * 0.5f / 4.001f) < 1e-5f) << "combined echo " << echo;
 }
 
-TEST_CASE(unreadablefilechangesnothing)
+TEST_CASE(unreadable_file_changes_nothing)
 {
     if (!plain.dll)
         return;
@@ -137,7 +123,7 @@ TEST_CASE(unreadablefilechangesnothing)
     RemoveDirectoryA(ini.c_str());
 }
 
-TEST_CASE(mypluginprocreadsthroughitspointer)
+TEST_CASE(mypluginproc_reads_through_its_pointer)
 {
     if (!plain.dll)
         return;
@@ -151,7 +137,7 @@ TEST_CASE(mypluginprocreadsthroughitspointer)
 // A DLL path longer than a fixed 250-character buffer would hold: GetModuleFileNameA gives
 // the whole path and the settings file is found beside the DLL. (258 characters: file
 // functions here stop at 259, so no longer path can hold a DLL and its settings file.)
-TEST_CASE(longfolderpath)
+TEST_CASE(long_folder_path)
 {
     char current[MAX_PATH];
     GetCurrentDirectoryA(sizeof current, current);

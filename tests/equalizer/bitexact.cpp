@@ -5,8 +5,6 @@
 //   velbrin_bitexact <velbrin.dll> <native dump> <work folder>
 #include "tests/support/check.h"
 
-#include <fstream>
-
 #include "tests/equalizer/dumpcases.h"
 #include "tests/equalizer/velbrin_dll.h"
 
@@ -14,15 +12,11 @@ namespace {
 
 std::string dllpath, nativepath, workfolder;
 
-TEST_CASE(SameBitsAsTheNativeCore)
+TEST_CASE(same_bits_as_the_native_core)
 {
-    std::ifstream in(nativepath, std::ios::binary);
-    if (!in)
+    dump::comparison native(nativepath);
+    if (!native.opened())
         check::skip("no native dump at " + nativepath);
-    std::vector<std::string> native;
-    for (std::string line; std::getline(in, line);)
-        native.push_back(line);
-
     CreateDirectoryA(workfolder.c_str(), nullptr);
     velbrin v = loadcopy(dllpath, freshfolder(workfolder));
     EXPECT_TRUE(v.plugininit && v.pluginproc) << "cannot load " << dllpath;
@@ -34,20 +28,9 @@ TEST_CASE(SameBitsAsTheNativeCore)
         if (c.hasfile)
             writefile(ini, c.ini);
     };
-    std::vector<std::string> windows = eqdump::lines(writeini, v.plugininit, v.pluginproc);
-
-    EXPECT_EQ(windows.size(), native.size()) << "lines";
-    size_t differences = 0;
-    std::string lastcase;
-    for (size_t i = 0; i < std::min(windows.size(), native.size()); i++) {
-        if (windows[i].compare(0, 5, "case ") == 0)
-            lastcase = windows[i];
-        if (windows[i] != native[i] && differences++ < 10)
-            std::fprintf(stderr, "line %zu (%s): DLL %s, native %s\n", i + 1, lastcase.c_str(), windows[i].c_str(),
-                         native[i].c_str());
-    }
-    EXPECT_EQ(differences, 0u) << "of " << native.size() << " lines differ";
-    std::printf("compared %zu lines\n", native.size());
+    eqdump::lines(writeini, v.plugininit, v.pluginproc, [&](const std::string& line) { native.line(line); });
+    EXPECT_EQ(native.finish(), 0u) << "lines differ of " << native.lines();
+    std::printf("compared %zu lines\n", native.lines());
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct designcase {
     return ::testing::AssertionFailure() << what << " is " << actual << ", expected " << expected;
 }
 
-TEST(Design, WorkedValues)
+TEST(equalizer_design, worked_values)
 {
     const designcase cases[] = {
         // The worked values.
@@ -73,7 +73,7 @@ TEST(Design, WorkedValues)
     }
 }
 
-TEST(Design, StoredValuesAreRoundedFromDouble)
+TEST(equalizer_design, stored_values_are_rounded_from_double)
 {
     // pi is 3.1416, not full precision, and the limit is a crossover of 12971 Hz.
     EXPECT_EQ(crosscoef(533), static_cast<float>(std::sin(533 / 44100.0 * 3.1416) * 2.0));
@@ -89,7 +89,7 @@ TEST(Design, StoredValuesAreRoundedFromDouble)
     EXPECT_EQ(d.gainlow, static_cast<float>(-static_cast<double>(dbgain(-3)) * 0.82));
 }
 
-TEST(Design, NoValueReachesAnUndefinedConversion)
+TEST(equalizer_design, no_value_reaches_an_undefined_conversion)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -122,7 +122,7 @@ TEST(Design, NoValueReachesAnUndefinedConversion)
     }
 }
 
-TEST(Design, NegativeMidFrequencyStaysBounded)
+TEST(equalizer_design, negative_mid_frequency_stays_bounded)
 {
     // Negative coefficients would make every section grow without bound.
     eqtest::design(-800, 1.0f, 1.0f, 1.0f, 1, 5);
@@ -132,7 +132,7 @@ TEST(Design, NegativeMidFrequencyStaysBounded)
     EXPECT_LE(peak, 1.0f + 1e-4f);
 }
 
-TEST(Design, RestartsEveryCellOfBothRecords)
+TEST(equalizer_design, restarts_every_cell_of_both_records)
 {
     eqtest::design(800, 2.0f, 1.0f, 0.5f, 1, 5);
     eqtest::run(eqtest::noise(1000));
@@ -155,7 +155,7 @@ TEST(Design, RestartsEveryCellOfBothRecords)
     EXPECT_EQ(eqchan[0].gainhigh, d.gainhigh);
 }
 
-TEST(Design, OutputGainAloneKeepsTheFilterMemory)
+TEST(equalizer_design, output_gain_alone_keeps_the_filter_memory)
 {
     const std::vector<float> before = eqtest::noise(777, 1), after = eqtest::noise(3000, 2);
     eqtest::design(800, 2.0f, 1.0f, 0.5f, 2, 3);

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/equalizer/dumpcases.h"
 #include "equalizer/filterbank.h"
 #include "equalizer/settings.h"
+#include "tests/equalizer/dumpcases.h"
 
 int main(int argc, char** argv)
 {
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
             std::ofstream(ini, std::ios::binary) << c.ini;
     };
     std::ofstream out(argv[1], std::ios::binary);
-    for (const std::string& line : eqdump::lines(writeini, [&] { return loadeqsettings(ini) ? 0 : 1; }, pluginproc))
-        out << line << '\n';
+    eqdump::lines(writeini, [&] { return loadeqsettings(ini) ? 0 : 1; }, pluginproc,
+                  [&](const std::string& line) { out << line << '\n'; });
     return out.good() ? 0 : 1;
 }

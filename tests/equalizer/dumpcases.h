@@ -13,20 +13,13 @@
 
 #include "equalizer/design.h"
 #include "equalizer/params.h"
+#include "equalizer/settings.h"
 #include "common/values.h"
+#include "tests/support/dump.h"
 
 namespace eqdump {
 
-inline std::string bitsline(float f)
-{
-    if (std::isnan(f))
-        return "nan";
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(u));
-    return buf;
-}
+using dump::bitsline;
 
 struct dumpcase {
     std::string label;
@@ -51,17 +44,19 @@ inline std::vector<dumpcase> cases()
     for (const bands& b : sets) {
         for (int type = 0; type <= 3; type++) {
             for (int order = 0; order <= 6; order++) {
-                linewriter out;
-                out.single(1.0f);
-                out.integer(200);
-                out.integer(100);
-                for (const char* text : {b.low, b.mid, b.high, b.midfreq, b.gain})
-                    out.line(text);
-                out.integer(order);
-                out.integer(type);
+                eqparams p{};
+                windowplace w{};
+                readeqsettings({}, p, w);
+                p.lowtext = b.low;
+                p.midtext = b.mid;
+                p.hightext = b.high;
+                p.midfreqtext = b.midfreq;
+                p.gaintext = b.gain;
+                p.order = order;
+                p.type = type;
                 all.push_back({std::string(b.label) + ", type " + std::to_string(type) + ", order " +
                                    std::to_string(order),
-                               true, out.bytes()});
+                               true, eqsettingstext(p, w)});
             }
         }
     }
@@ -102,29 +97,28 @@ inline std::vector<float> input()
     return s;
 }
 
-inline void grid(std::vector<std::string>& lines)
+template <class emitter>
+void grid(emitter emit)
 {
     for (int32_t f = 0; f <= crosslimit; f++)
-        lines.push_back("coef " + std::to_string(f) + " " + bitsline(crosscoef(f)));
+        emit("coef " + std::to_string(f) + " " + bitsline(crosscoef(f)));
     for (int db = -40; db <= 40; db++)
-        lines.push_back("gain " + std::to_string(db) + " " + bitsline(dbgain(db)));
+        emit("gain " + std::to_string(db) + " " + bitsline(dbgain(db)));
 }
 
-// writeini(bytes) puts the settings file in place, or removes it when hasfile is false;
-// init() is plugininit; proc runs one sample.
-template <class writer, class initializer, class processor>
-std::vector<std::string> lines(writer writeini, initializer init, processor proc)
+// writeini(case) puts the settings file in place, or removes it when the case has none;
+// init() is plugininit; proc runs one sample; emit takes each line.
+template <class writer, class initializer, class processor, class emitter>
+void lines(writer writeini, initializer init, processor proc, emitter emit)
 {
-    std::vector<std::string> out;
-    grid(out);
+    grid(emit);
     const std::vector<float> samples = input();
     for (const dumpcase& c : cases()) {
         writeini(c);
-        out.push_back("case " + c.label + ": plugininit " + std::to_string(init()));
+        emit("case " + c.label + ": plugininit " + std::to_string(init()));
         for (float x : samples)
-            out.push_back(bitsline(proc(x)));
+            emit(bitsline(proc(x)));
     }
-    return out;
 }
 
 } // namespace eqdump

@@ -13,6 +13,7 @@
 #include "equalizer/filterbank.h"
 #include "equalizer/params.h"
 #include "common/writerlock.h"
+#include "tests/support/noise.h"
 
 namespace eqtest {
 
@@ -32,16 +33,7 @@ inline void design(int32_t midfreq, float lowg, float midg, float highg, int32_t
     designfilters();
 }
 
-// Uniform noise in [-1, 1), the same on every run.
-inline std::vector<float> noise(size_t count, uint32_t seed = 12345)
-{
-    std::vector<float> s(count);
-    for (float& x : s) {
-        seed = seed * 1664525 + 1013904223;
-        x = static_cast<float>((seed >> 8) / 8388608.0 - 1.0);
-    }
-    return s;
-}
+using testnoise::noise;
 
 inline std::vector<float> run(const std::vector<float>& input)
 {

@@ -19,7 +19,7 @@ uint32_t bits(float f)
     return u;
 }
 
-TEST(FilterBank, TypeZeroIsInputTimesOutgainAndTouchesNothing)
+TEST(equalizer_filter_bank, type_zero_is_input_times_outgain_and_touches_nothing)
 {
     const float inputs[] = {0.25f, -0.0f, 1e-40f, -3.4e38f, std::numeric_limits<float>::infinity(), 1.0f, -7.5f};
     for (float outgain : {1.0f, dbgain(-6)}) {
@@ -31,15 +31,16 @@ TEST(FilterBank, TypeZeroIsInputTimesOutgainAndTouchesNothing)
         for (float x : inputs) {
             float y = pluginproc(x);
             EXPECT_EQ(bits(y), bits(static_cast<float>(static_cast<double>(x) * outgain))) << x << " at " << outgain;
-            if (outgain == 1.0f)
+            if (outgain == 1.0f) {
                 EXPECT_EQ(bits(y), bits(x)) << x;
+            }
         }
         EXPECT_EQ(std::memcmp(before, eqchan, sizeof before), 0) << "a bypassed sample changed the records";
         EXPECT_EQ(chantoggle, toggle);
     }
 }
 
-TEST(FilterBank, RecordsAlternateAndBypassKeepsTheToggle)
+TEST(equalizer_filter_bank, records_alternate_and_bypass_keeps_the_toggle)
 {
     eqtest::design(800, 1.0f, 1.0f, 1.0f, 1, 2);
     for (int call = 0; call < 4; call++) {
@@ -63,7 +64,7 @@ TEST(FilterBank, RecordsAlternateAndBypassKeepsTheToggle)
     EXPECT_EQ(eqchan[toggle].delay[1], start) << "the other record moved";
 }
 
-TEST(FilterBank, OrderOutsideOneToFiveIsSilence)
+TEST(equalizer_filter_bank, order_outside_one_to_five_is_silence)
 {
     for (int32_t order : {0, 6, -1, INT32_MAX, INT32_MIN}) {
         eqtest::design(800, 1.0f, 1.0f, 1.0f, 1, order);
@@ -81,7 +82,7 @@ TEST(FilterBank, OrderOutsideOneToFiveIsSilence)
 
 // low + mid + high is the reference, so equal mixing gains give the channel's input back,
 // order - 1 of its own samples late (2 (order - 1) calls of the interleaved stream).
-TEST(FilterBank, EqualGainsGiveTheDelayedInput)
+TEST(equalizer_filter_bank, equal_gains_give_the_delayed_input)
 {
     const std::vector<float> input = eqtest::noise(4000);
     for (int32_t order = 1; order <= 5; order++) {
@@ -107,7 +108,7 @@ TEST(FilterBank, EqualGainsGiveTheDelayedInput)
 // With a constant input u every section of both cascades settles at u + 0.00001: low is
 // u + 0.00001, high -0.00001 and mid 0. (Up to where single precision stops a section short:
 // a step smaller than half a unit in the last place no longer moves it.)
-TEST(FilterBank, ConstantInputSettlesAtInputPlusOffset)
+TEST(equalizer_filter_bank, constant_input_settles_at_input_plus_offset)
 {
     const double u = 0.0625;
     const float lowg = 2.0f, midg = 0.5f, highg = 4.0f;
@@ -133,7 +134,7 @@ TEST(FilterBank, ConstantInputSettlesAtInputPlusOffset)
 
 // Type 1, unit gains, order 3: an impulse comes out on the third sample of its channel; until
 // then the reference is the delay cells' reset value.
-TEST(FilterBank, OrderThreeImpulse)
+TEST(equalizer_filter_bank, order_three_impulse)
 {
     eqtest::design(800, 1.0f, 1.0f, 1.0f, 1, 3);
     std::vector<float> input(200, 0.0f);

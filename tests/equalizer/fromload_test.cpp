@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(FromLoad, FilteredSamplesAreSilentAndTheFirstUsesRecordOne)
+TEST(equalizer_from_load, filtered_samples_are_silent_and_the_first_uses_record_one)
 {
     EXPECT_EQ(chantoggle, 0);
     int call = 0;

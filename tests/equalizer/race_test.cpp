@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(Race, AudioThreadBesideEveryWriter)
+TEST(equalizer_race, audio_thread_beside_every_writer)
 {
     auto dir = eqtest::freshfolder("velbrin-race");
     const std::string ini = (dir / "velbrin.ini").string();

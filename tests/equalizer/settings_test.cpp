@@ -42,7 +42,7 @@ eqparams exampleparams()
     return p;
 }
 
-TEST(Settings, WritesTheExampleByteForByte)
+TEST(equalizer_settings, writes_the_example_byte_for_byte)
 {
     EXPECT_EQ(eqsettingstext(exampleparams(), {200, 100}), fixture("example.ini"));
 
@@ -66,7 +66,7 @@ TEST(Settings, WritesTheExampleByteForByte)
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
-TEST(Settings, ReadsTheExample)
+TEST(equalizer_settings, reads_the_example)
 {
     eqparams p = eq;
     windowplace w = {0, 0};
@@ -83,7 +83,7 @@ TEST(Settings, ReadsTheExample)
     EXPECT_EQ(w.winy, 100);
 }
 
-TEST(Settings, MissingAndOddLines)
+TEST(equalizer_settings, missing_and_odd_lines)
 {
     struct readcase {
         const char* what;
@@ -127,7 +127,7 @@ TEST(Settings, MissingAndOddLines)
     }
 }
 
-TEST(Presets, SevenLinesReadAndWritten)
+TEST(equalizer_presets, seven_lines_read_and_written)
 {
     eqparams p = eq;
     readbrin(fixture("example.brin"), p);
@@ -154,7 +154,7 @@ eqchannel designed()
     return eqchan[0];
 }
 
-TEST(Plugininit, ReadsTheFileAndDesigns)
+TEST(equalizer_plugininit, reads_the_file_and_designs)
 {
     auto dir = eqtest::freshfolder("velbrin-init");
     auto ini = dir / "velbrin.ini";
@@ -180,7 +180,7 @@ TEST(Plugininit, ReadsTheFileAndDesigns)
 }
 
 // Unreadable or missing: nothing is designed, so the filters run on undisturbed.
-TEST(Plugininit, UnreadableOrMissingFileChangesNothing)
+TEST(equalizer_plugininit, unreadable_or_missing_file_changes_nothing)
 {
     const std::vector<float> before = eqtest::noise(501, 3), after = eqtest::noise(2000, 4);
     const std::string gain6 = " 1\r\n 1\r\n 1\r\n6\r\n0\r\n-6\r\n800\r\n6\r\n 4\r\n 2\r\n";
@@ -219,7 +219,7 @@ TEST(Plugininit, UnreadableOrMissingFileChangesNothing)
     EXPECT_EQ(eqtest::run(after), reference0);
 }
 
-TEST(Presets, LoadDesignsAndAnUnreadableOneChangesNothing)
+TEST(equalizer_presets, load_designs_and_an_unreadable_one_changes_nothing)
 {
     auto dir = eqtest::freshfolder("velbrin-brin");
     auto brin = dir / "a.brin";
@@ -248,7 +248,7 @@ TEST(Presets, LoadDesignsAndAnUnreadableOneChangesNothing)
 
 // The settings the main job puts beside the DLL: what the writer itself would write, and
 // audible.
-TEST(Settings, StarterFileIsWhatTheWriterWrites)
+TEST(equalizer_settings, starter_file_is_what_the_writer_writes)
 {
     std::ifstream in(STARTER, std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
@@ -268,7 +268,7 @@ namespace {
 
 // Values from a file are used as they are, but none reaches an undefined conversion (the
 // sanitizers stop the test if one does), and the filters never run away on their own.
-TEST(Settings, HostileValuesAreUsedWithoutUndefinedBehaviour)
+TEST(equalizer_settings, hostile_values_are_used_without_undefined_behaviour)
 {
     struct hostile {
         const char* what;
@@ -292,13 +292,21 @@ TEST(Settings, HostileValuesAreUsedWithoutUndefinedBehaviour)
     auto ini = dir / "velbrin.ini";
     const std::vector<float> input = eqtest::noise(20000);
     for (const hostile& c : cases) {
-        linewriter out;
-        out.single(1.0f);
-        out.integer(200);
-        out.integer(100);
-        for (const char* text : {c.low, c.mid, c.high, c.midfreq, c.gain, c.order, c.type})
-            out.line(text);
-        eqtest::writebytes(ini, out.bytes());
+        // The writer writes the order and the type as integers; these cases need any text
+        // there, so the file's last two lines are replaced.
+        eqparams p{};
+        windowplace w{};
+        readeqsettings({}, p, w);
+        p.lowtext = c.low;
+        p.midtext = c.mid;
+        p.hightext = c.high;
+        p.midfreqtext = c.midfreq;
+        p.gaintext = c.gain;
+        std::string bytes = eqsettingstext(p, w);
+        for (int line = 0; line < 2; line++)
+            bytes.erase(bytes.rfind('\n', bytes.size() - 2) + 1);
+        bytes += std::string(c.order) + "\r\n" + c.type + "\r\n";
+        eqtest::writebytes(ini, bytes);
         ASSERT_TRUE(loadeqsettings(ini.string())) << c.what;
         EXPECT_EQ(eq.midfreq, c.midfreqwanted) << c.what;
         EXPECT_EQ(eq.order, c.orderwanted) << c.what;
@@ -306,8 +314,9 @@ TEST(Settings, HostileValuesAreUsedWithoutUndefinedBehaviour)
         bool finite = true;
         for (float y : eqtest::run(input))
             finite = finite && std::isfinite(y);
-        if (c.finite)
+        if (c.finite) {
             EXPECT_TRUE(finite) << c.what;
+        }
     }
 }
 

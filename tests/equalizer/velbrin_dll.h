@@ -1,12 +1,11 @@
-// velbrin.dll loaded the way a host loads it: a copy in a folder of its own (a library stays
-// loaded, so each folder is loaded once per process), with its exports as they really are.
+// velbrin.dll loaded the way a host loads it, with its exports as they really are.
 #pragma once
 #include <windows.h>
 
 #include <string>
 
 #include "host/exported.h"
-#include "common/values.h"
+#include "tests/support/plugincopy.h"
 
 struct velbrin {
     HMODULE dll = nullptr;
@@ -17,23 +16,13 @@ struct velbrin {
 };
 
 // An empty folder: no settings file and nothing in its place.
-inline std::string freshfolder(const std::string& path)
-{
-    CreateDirectoryA(path.c_str(), nullptr);
-    std::string ini = path + "\\velbrin.ini";
-    DeleteFileA(ini.c_str());
-    RemoveDirectoryA(ini.c_str());
-    return path;
-}
+inline std::string freshfolder(const std::string& path) { return plugincopy::freshfolder(path, "velbrin.ini"); }
 
 inline velbrin loadcopy(const std::string& dllpath, const std::string& folder)
 {
     velbrin v;
     v.folder = folder;
-    std::string copy = folder + "\\velbrin.dll";
-    if (!CopyFileA(dllpath.c_str(), copy.c_str(), FALSE))
-        return v;
-    v.dll = LoadLibraryA(copy.c_str());
+    v.dll = plugincopy::load(dllpath, folder, "velbrin.dll");
     if (v.dll) {
         v.plugininit = exported<int(__cdecl*)()>(v.dll, "plugininit");
         v.pluginproc = exported<float(__stdcall*)(float)>(v.dll, "pluginproc@4");

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/values.h"
+#include "equalizer/settings.h"
+#include "tests/support/noise.h"
 #include "tests/equalizer/velbrin_dll.h"
 
 namespace {
@@ -23,28 +25,20 @@ uint32_t bits(float f)
     return u;
 }
 
+// The bands at 800 Hz; every other value at its default.
 std::string settings(const char* low, const char* mid, const char* high, const char* gain, int32_t order,
                      int32_t type)
 {
-    linewriter out;
-    out.single(1.0f);
-    out.integer(200);
-    out.integer(100);
-    for (const char* text : {low, mid, high, "800", gain})
-        out.line(text);
-    out.integer(order);
-    out.integer(type);
-    return out.bytes();
-}
-
-std::vector<float> noise(size_t count, uint32_t seed)
-{
-    std::vector<float> s(count);
-    for (float& x : s) {
-        seed = seed * 1664525 + 1013904223;
-        x = static_cast<float>((seed >> 8) / 8388608.0 - 1.0);
-    }
-    return s;
+    eqparams p{};
+    windowplace w{};
+    readeqsettings({}, p, w);
+    p.lowtext = low;
+    p.midtext = mid;
+    p.hightext = high;
+    p.gaintext = gain;
+    p.order = order;
+    p.type = type;
+    return eqsettingstext(p, w);
 }
 
 std::vector<float> run(const velbrin& v, const std::vector<float>& input)
@@ -76,7 +70,7 @@ float callmeasured(void* function, uint32_t argument, uint32_t& leftover)
 }
 
 // Loaded in a folder without a settings file: plugininit says so, and nothing is designed.
-TEST_CASE(WithoutSettingsFileEveryFilteredSampleIsZero)
+TEST_CASE(without_settings_file_every_filtered_sample_is_zero)
 {
     velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\none"));
     EXPECT_TRUE(v.plugininit && v.pluginproc && v.mypluginproc) << "cannot load " << dllpath;
@@ -85,11 +79,11 @@ TEST_CASE(WithoutSettingsFileEveryFilteredSampleIsZero)
     for (float x : {0.5f, -1.0f, 0.25f, 3e38f})
         EXPECT_EQ(bits(v.pluginproc(x)), 0u) << "before plugininit, input " << x;
     EXPECT_EQ(v.plugininit(), 1);
-    for (float x : noise(100, 1))
+    for (float x : testnoise::noise(100, 1))
         EXPECT_EQ(bits(v.pluginproc(x)), 0u) << "input " << x;
 }
 
-TEST_CASE(PluginprocRemovesItsOwnArgument)
+TEST_CASE(pluginproc_removes_its_own_argument)
 {
     velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\abi"));
     if (!v.pluginproc)
@@ -112,13 +106,13 @@ TEST_CASE(PluginprocRemovesItsOwnArgument)
 
 // The settings beside the DLL, read again by every plugininit; mypluginproc gives what
 // pluginproc gives and leaves the sample alone.
-TEST_CASE(MypluginprocReturnsWhatPluginprocReturns)
+TEST_CASE(mypluginproc_returns_what_pluginproc_returns)
 {
     velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\my"));
     if (!v.pluginproc)
         return;
     writefile(v.folder + "\\velbrin.ini", settings("6", "0", "-6", "0", 3, 2));
-    const std::vector<float> input = noise(3000, 2);
+    const std::vector<float> input = testnoise::noise(3000, 2);
     EXPECT_EQ(v.plugininit(), 0);
     std::vector<float> direct = run(v, input);
     EXPECT_EQ(v.plugininit(), 0);
@@ -141,13 +135,13 @@ TEST_CASE(MypluginprocReturnsWhatPluginprocReturns)
 
 // A settings file that exists but cannot be read is left alone: plugininit says 1 and the
 // filters run on as before (the editor would otherwise write defaults over it).
-TEST_CASE(UnreadableSettingsFileChangesNothing)
+TEST_CASE(unreadable_settings_file_changes_nothing)
 {
     velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\unreadable"));
     if (!v.pluginproc)
         return;
     const std::string ini = v.folder + "\\velbrin.ini";
-    const std::vector<float> before = noise(501, 3), after = noise(2000, 4);
+    const std::vector<float> before = testnoise::noise(501, 3), after = testnoise::noise(2000, 4);
     writefile(ini, settings("6", "0", "-6", "3", 4, 1));
     EXPECT_EQ(v.plugininit(), 0);
     run(v, before);

@@ -60,7 +60,7 @@ FILE* memoryfile(const std::string& bytes)
     return f;
 }
 
-TEST(wav, readsthesupportedformats)
+TEST(wav, reads_the_supported_formats)
 {
     struct row {
         format f;
@@ -117,7 +117,7 @@ TEST(wav, refusals)
     }
 }
 
-TEST(wav, floatoutputheader)
+TEST(wav, float_output_header)
 {
     FILE* f = std::tmpfile();
     writefloatheader(f, 3);
