@@ -5,7 +5,7 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-. scripts/wine-env.sh
+[ -n "${WINEJOB:-}" ] || exec scripts/winejob.sh "$0" "$@"
 work=build/bench
 mkdir -p "$work"
 cp build/win32/dist/velmora.dll build/win32/dist/plughost.exe "$work"/

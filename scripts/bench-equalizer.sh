@@ -9,7 +9,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 dist=$(cd "${1:-$top/build/win32/dist}" && pwd)
 order=${2:-3}
-. "$top/scripts/wine-env.sh"
+[ -n "${WINEJOB:-}" ] || exec "$top/scripts/winejob.sh" "$0" "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

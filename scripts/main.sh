@@ -4,13 +4,15 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-scripts/deps.sh main
+if [ "${1:-}" != "--built" ]; then
+  scripts/deps.sh main
+  cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+  cmake --build build/win32
+  (cd build/win32 && cpack -G ZIP >/dev/null)
+fi
 
-cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-cmake --build build/win32
-(cd build/win32 && cpack -G ZIP >/dev/null)
-
-. scripts/wine-env.sh
+# The rest runs under Wine, which scripts/winejob.sh starts and ends around it.
+[ -n "${WINEJOB:-}" ] || exec scripts/winejob.sh scripts/main.sh --built
 run=build/run
 rm -rf "$run"
 mkdir -p "$run"

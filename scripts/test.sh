@@ -13,5 +13,4 @@ cmake --build build/native
 cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DNATIVE_DIR="$top/build/native"
 cmake --build build/win32
-. scripts/wine-env.sh
-(cd build/win32 && ctest --output-on-failure)
+scripts/winejob.sh sh -c 'cd build/win32 && ctest --output-on-failure'

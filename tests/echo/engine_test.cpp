@@ -156,6 +156,25 @@ TEST(echo_engine, combine_impulse)
     EXPECT_NEAR(out[2 * 8821], 0.5 * 0.5 / sumvol / sumvol, 1e-6);
 }
 
+// Silence through the combine type is heard as the taps' constants alone, to the bit: each
+// tap on adds 1e-7 to the mix before it is normalised by sumvol and scaled by maxvol.
+TEST(echo_engine, combine_silence_is_exactly_the_constants)
+{
+    setecho(2, {{1.0f, 100, 0.5f, 1}, {0.8f, 150, 0.5f, 1}, {0.6f, 200, 0.5f, 0}, {0.4f, 250, 0.5f, 1}});
+    float a = 0.0f;
+    for (int taps = 0; taps < 3; taps++)
+        a = static_cast<float>(0.0 + a + tapconstant);
+    const float sumvol = static_cast<float>(static_cast<double>(static_cast<float>(
+                                                static_cast<double>(0.001f) + 1.0f)) + 0.8f);
+    const float sumall = static_cast<float>(static_cast<double>(sumvol) + 0.4f);
+    a = static_cast<float>(static_cast<double>(a) / sumall);
+    const float heard = static_cast<float>(0.0 + static_cast<double>(a) * 1.0f);
+    ASSERT_NE(heard, 0.0f);
+    std::vector<float> out = run(std::vector<float>(1000, 0.0f));
+    for (size_t i = 0; i < out.size(); i++)
+        ASSERT_EQ(bits(out[i]), bits(heard)) << "call " << i;
+}
+
 TEST(echo_engine, zero_feedback_is_heard_only_as_the_constant)
 {
     setecho(3, {{2.0f, 100, 0.0f, 1}});

@@ -146,4 +146,38 @@ TEST(equalizer_filter_bank, order_three_impulse)
     }
 }
 
+// Unequal band gains are heard where they belong: a bass lift with a treble cut lifts 50 Hz,
+// leaves the mid frequency about where it was and cuts 15 kHz. (Equal gains give the delayed
+// input back whatever the cascades do, so only unequal ones show which cascade is which.)
+TEST(equalizer_filter_bank, band_gains_act_on_their_own_bands)
+{
+    struct point {
+        double hz;
+        double low, high; // the level in dB that must come out, within these bounds
+    };
+    const point points[] = {{50, 9.0, 12.5}, {800, -5.0, 5.0}, {15000, -12.5, -6.0}};
+    for (int order : {1, 3, 5}) {
+        for (const point& p : points) {
+            eqtest::design(800, dbgain(12), dbgain(0), dbgain(-12), 1, order);
+            // A stereo sine, the same on both channels; the level is measured over its last
+            // half second, after the filters have settled.
+            const int frames = 44100;
+            double in = 0, out = 0;
+            for (int i = 0; i < frames; i++) {
+                float x = static_cast<float>(0.5 * std::sin(2 * M_PI * p.hz * i / 44100.0));
+                for (int channel = 0; channel < 2; channel++) {
+                    float y = pluginproc(x);
+                    if (i >= frames / 2) {
+                        in += double(x) * x;
+                        out += double(y) * y;
+                    }
+                }
+            }
+            double db = 10 * std::log10(out / in);
+            EXPECT_GT(db, p.low) << p.hz << " Hz at order " << order;
+            EXPECT_LT(db, p.high) << p.hz << " Hz at order " << order;
+        }
+    }
+}
+
 } // namespace

@@ -93,6 +93,25 @@ TEST(wav, reads_the_supported_formats)
     }
 }
 
+// Chunks after the data (a LIST or tag chunk, as many writers add) are not sound: only the
+// data chunk's own size is played.
+TEST(wav, chunks_after_the_data_are_not_played)
+{
+    const std::string samples("\x00\x40\x00\x80\x00\x20\x00\xC0", 8);
+    std::string file = wavbytes({1, 2, 44100, 16, false}, samples) + "LIST";
+    put(file, 26, 4);
+    file += "INFOISFT" + std::string("\x0E\x00\x00\x00", 4) + "plughost test\0";
+    const uint32_t riff = static_cast<uint32_t>(file.size() - 8);
+    std::memcpy(&file[4], &riff, 4);
+    FILE* f = memoryfile(file);
+    wavinfo info;
+    std::string error;
+    ASSERT_TRUE(readwavheader(f, info, error)) << error;
+    EXPECT_EQ(info.databytes, samples.size());
+    EXPECT_EQ(info.frames(), 2u);
+    std::fclose(f);
+}
+
 TEST(wav, refusals)
 {
     struct row {
