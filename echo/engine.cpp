@@ -14,10 +14,17 @@ echoderived derived;
 
 namespace {
 
-// Everything the per-sample path reads, as one updateecho left it.
+// Everything the per-sample path reads, as one updateecho left it. The combine type's taps
+// that are on are listed once here, so that its loop neither tests tapon nor forms a tap's
+// weight per sample: feedback x volume of two floats is exact in a double, so the weight taken
+// from the list is the very double the formula makes.
 struct echoupdate {
     echoparams params;
     echoderived derived;
+    int32_t combinetaps;         // taps on, listed in tap order below
+    int32_t combinedistance[4];  // tapsamples + 1, how far back the tap reads line 1
+    double combineweight[4];     // tapfeedback x tapvol
+    int32_t combinereach;        // the greatest of those distances
 };
 
 handover<echoupdate> updates;
@@ -34,7 +41,9 @@ struct echolines {
 };
 echolines audio;
 
-void takeupdate()
+// Kept out of line: inlined, its copy of a whole update made every call of pluginproc realign
+// the stack and save registers for it.
+__attribute__((noinline)) void takeupdate()
 {
     audio.now = updates.take();
     for (int t = 1; t <= 4; t++)
@@ -70,18 +79,36 @@ inline float echotap(float x, int t)
     return y;
 }
 
+// The combine type's mix while line 1 still holds fewer samples than the farthest tap reaches:
+// only the first calls after an update, so it may cost a call, and it keeps the registers it
+// needs out of every other call.
+__attribute__((noinline)) float earlymix()
+{
+    const echoupdate& u = audio.now;
+    float a = 0.0f;
+    for (int k = 0; k < u.combinetaps; k++)
+        a = static_cast<float>(u.combineweight[k] * readback(1, u.combinedistance[k]) + a +
+                               tapconstant);
+    return a;
+}
+
 // The combine type: every tap reads line 1, the mix is normalised by sumvol, and the input
-// plus the normalised mix goes back into the line.
+// plus the normalised mix goes back into the line. Once the line holds as many samples as the
+// farthest tap reaches, no read needs the test of readback.
 inline float echocombine(float x)
 {
     const echoupdate& u = audio.now;
     float a = 0.0f;
-    for (int t = 1; t <= 4; t++) {
-        if (u.params.tapon[t] != 1)
-            continue;
-        double weighted = static_cast<double>(u.params.tapfeedback[t]) * u.params.tapvol[t] *
-                          readback(1, u.derived.tapsamples[t] + 1);
-        a = static_cast<float>(weighted + a + tapconstant);
+    if (audio.written[1] >= u.combinereach) {
+        const int32_t p = audio.writepos[1];
+        for (int k = 0; k < u.combinetaps; k++) {
+            int32_t r = p - u.combinedistance[k];
+            if (r < 0)
+                r += linelength;
+            a = static_cast<float>(u.combineweight[k] * audio.line[0][r] + a + tapconstant);
+        }
+    } else {
+        a = earlymix();
     }
     a = static_cast<float>(static_cast<double>(a) / u.derived.sumvol);
     store(1, static_cast<float>(static_cast<double>(x) + a));
@@ -114,7 +141,18 @@ void updateecho()
             derived.activetaps++;
         }
     }
-    updates.back() = {echo, derived};
+    echoupdate& u = updates.back();
+    u = echoupdate{}; // an empty list of taps
+    u.params = echo;
+    u.derived = derived;
+    for (int t = 1; t <= 4; t++) {
+        if (echo.tapon[t] != 1)
+            continue;
+        int k = u.combinetaps++;
+        u.combinedistance[k] = derived.tapsamples[t] + 1;
+        u.combineweight[k] = static_cast<double>(echo.tapfeedback[t]) * echo.tapvol[t];
+        u.combinereach = std::max(u.combinereach, u.combinedistance[k]);
+    }
     updates.publish();
 }
 

@@ -1,0 +1,11 @@
+// The echo's formulas written down plainly, for the benchmark to time the engine against:
+// module-wide arrays, lines cleared by the update itself, every step as it reads, and nothing
+// else (no hand-over to another thread, no logical clear).
+#pragma once
+#include "echo/engine.h"
+
+// Takes the parameters, derives the delays and volumes, and clears all four lines.
+void plainupdate(const echoparams& p);
+
+// One sample, as pluginproc.
+float plainproc(float sample);
