@@ -1,0 +1,20 @@
+# The drawing part's tests.
+#  Native (sanitizers): drawing_pixels_tests, the 2D graphics layer's bounds and the bitmap file
+#  check over truncated and hostile files; drawing_bitmapfile_fuzz, libFuzzer over that check.
+#  gui_pixels builds those two portable files of the toolkit natively for them.
+#  Windows (under Wine on an X screen of their own): menus, graphic boxes and drawing, OpenGL.
+if(NOT WIN32)
+  portable_library(gui_pixels ${CMAKE_SOURCE_DIR}/gui/framebuffer.cpp ${CMAKE_SOURCE_DIR}/gui/bitmapfile.cpp)
+  offer(gui_pixels gui/framebuffer.h gui/bitmapfile.h)
+  add_library(drawing_testing INTERFACE)
+  offer(drawing_testing tests/gui/drawing_bitmap.h)
+  add_executable(drawing_pixels_tests drawing_framebuffer_test.cpp drawing_bitmapfile_test.cpp)
+  target_link_libraries(drawing_pixels_tests PRIVATE gui_pixels drawing_testing GTest::gtest_main)
+  gtest_discover_tests(drawing_pixels_tests DISCOVERY_MODE PRE_TEST)
+  if(TARGET gui_pixels_fuzz)
+    add_executable(drawing_bitmapfile_fuzz drawing_bitmapfile_fuzz.cpp)
+    target_link_libraries(drawing_bitmapfile_fuzz PRIVATE gui_pixels_fuzz)
+    fuzz_test(drawing_bitmapfile_fuzz drawing_bitmapfile_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/drawing_fuzzseeds)
+  endif()
+  return()
+endif()
