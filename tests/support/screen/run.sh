@@ -1,0 +1,90 @@
+#!/bin/sh
+# Runs one command on an X screen of its own, under a Wine server of its own:
+#
+#   run.sh [-p wineprefix] [-s WxHxD] command [argument...]
+#
+# - Starts Xvfb (-nolisten tcp, 1024x768x24 unless -s says otherwise) on the first free display
+#   from :41 on: a display whose socket or lock file exists is skipped, and when Xvfb fails to
+#   start on one, the next is tried.
+# - Uses the Wine prefix given with -p, else $WINEPREFIX, and makes it when it does not exist.
+#   The prefix's Wine server must be this run's own (its desktop process stays bound to the
+#   display it first met), so runs on one prefix wait for each other (flock), and the prefix
+#   must not be one that a persistent server of another job is using.
+# - Has Wine draw window frames itself (caption, borders, as a user sees them; there is no
+#   window manager to draw them), so that a window's picture and its screen rectangle agree.
+# - Starts Wine's services away from the command's output, runs the command with DISPLAY set,
+#   and ends the Wine server and Xvfb by their process ids when it returns or is interrupted.
+# The exit status is the command's; 77 (skipped) when no X server could be started.
+set -eu
+
+size=1024x768x24
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -p) WINEPREFIX=$2; shift 2 ;;
+    -s) size=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "usage: $0 [-p wineprefix] [-s WxHxD] command [argument...]" >&2; exit 2; }
+: "${WINEPREFIX:?give a Wine prefix with -p or WINEPREFIX}"
+export WINEPREFIX
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+xvfb=""
+server=""
+cleanup() {
+  if [ -n "$server" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+command -v Xvfb >/dev/null 2>&1 || { echo "skipped: Xvfb is not installed" >&2; exit 77; }
+display=41
+while [ -z "$xvfb" ] && [ $display -le 99 ]; do
+  if [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; then
+    display=$((display + 1))
+    continue
+  fi
+  Xvfb :$display -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+  pid=$!
+  tries=0
+  while [ $tries -lt 50 ] && kill -0 $pid 2>/dev/null && [ ! -e /tmp/.X11-unix/X$display ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  if [ -e /tmp/.X11-unix/X$display ] && kill -0 $pid 2>/dev/null; then
+    xvfb=$pid
+  else
+    kill $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    display=$((display + 1))
+  fi
+done
+[ -n "$xvfb" ] || { echo "skipped: no X server could be started" >&2; exit 77; }
+export DISPLAY=:$display
+
+mkdir -p "$WINEPREFIX"
+exec 9>"$WINEPREFIX/.screen-lock"
+flock 9
+wineserver -f >/dev/null 2>&1 </dev/null &
+server=$!
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1 </dev/null || true
+fi
+wineboot >/dev/null 2>&1 </dev/null || true
+if ! grep -q '^"Decorated"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
+fi
+
+status=0
+"$@" || status=$?
+exit $status
