@@ -1,9 +1,12 @@
 // velmora's side of the shell: its settings file, its start values and its sample export.
+// The editor is in echo/editor.cpp.
+#include "common/paths.h"
 #include "common/writerlock.h"
 #include "echo/engine.h"
 #include "echo/settings.h"
 #include "shell/effect.h"
 #include "shell/exports.h"
+#include "shell/presets.h"
 
 const char settingsname[] = "velmora.ini";
 
@@ -14,7 +17,17 @@ settingsresult loadsettings(const std::string& path)
     return loadechosettings(path) ? settingsread : nosettings;
 }
 
-void savesettings() { saveechosettings(); }
+// Written beside the old file and put in its place only when whole.
+void savesettings()
+{
+    std::string path, bytes;
+    {
+        writeguard guard;
+        path = inipath;
+        bytes = echosettingstext({echo, presets});
+    }
+    replacefile(path, bytes);
+}
 
 windowplace editorplace()
 {
@@ -28,9 +41,6 @@ void keepeditorplace(windowplace place)
     presets.winx = place.winx;
     presets.winy = place.winy;
 }
-
-// The editor window comes with the editor itself; until then there is nothing to show.
-int editormain() { return 0; }
 
 extern "C" float mypluginproc(const float* sample)
 {

@@ -1,10 +1,13 @@
 // velbrin's side of the shell: its settings file, its start values and its sample export.
+// The editor is in equalizer/editor.cpp.
+#include "common/paths.h"
 #include "common/writerlock.h"
 #include "equalizer/filterbank.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
 #include "shell/effect.h"
 #include "shell/exports.h"
+#include "shell/presets.h"
 
 const char settingsname[] = "velbrin.ini";
 
@@ -16,7 +19,17 @@ settingsresult loadsettings(const std::string& path)
     return loadeqsettings(path) ? settingsread : nosettings;
 }
 
-void savesettings() { saveeqsettings(); }
+// Written beside the old file and put in its place only when whole.
+void savesettings()
+{
+    std::string path, bytes;
+    {
+        writeguard guard;
+        path = inipath;
+        bytes = eqsettingstext(eq, eqwindow);
+    }
+    replacefile(path, bytes);
+}
 
 windowplace editorplace()
 {
@@ -29,9 +42,6 @@ void keepeditorplace(windowplace place)
     writeguard guard;
     eqwindow = place;
 }
-
-// The editor window comes with the editor itself; until then there is nothing to show.
-int editormain() { return 0; }
 
 extern "C" float mypluginproc(const float* sample)
 {

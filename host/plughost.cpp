@@ -4,6 +4,7 @@
 //   plughost <plugin.dll> <in.wav> <out.wav>   process a file (written as 32-bit float)
 //   plughost bench <plugin.dll>                ns per sample through the real export
 //   plughost device <plugin.dll> ...           a device plug-in's negotiated format
+//   plughost edit <plugin.dll> [in.wav out.wav]  the editor open, the sound running meanwhile
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/editmode.h"
 #include "host/exported.h"
 #include "host/plughost.h"
 #include "common/values.h"
@@ -282,6 +284,7 @@ void usage()
 {
     std::fprintf(stderr, "usage: plughost <plugin.dll> <in.wav> <out.wav>\n"
                          "       plughost bench <plugin.dll>\n"
+                         "       plughost edit <plugin.dll> [in.wav out.wav]\n"
                          "       plughost device <plugin.dll> [options]\n");
 }
 
@@ -291,6 +294,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == "device")
         return devicemode(argc - 2, argv + 2);
+    if (argc >= 2 && std::string(argv[1]) == "edit")
+        return editmode(argc - 2, argv + 2);
     if (argc == 3 && std::string(argv[1]) == "bench")
         return bench(argv[2]);
     if (argc == 4)

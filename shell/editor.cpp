@@ -1,11 +1,159 @@
-// The editor exports. Each forwards to the effect's editor; until an editor window exists
-// they open nothing and return 0.
+// The editor exports and the editor loop both effects share.
+//
+// Threads: the host's control thread calls startpluginmain and closepluginmain (they take
+// turns through a lock of their own), any thread may call pluginclose, and the editor runs
+// on a thread of its own. What they share is atomic: the quit request, and the editor's
+// window handle, which the editor thread publishes while its window is open. The editor
+// thread's handle belongs to the control side alone: a thread that ended by itself is
+// released by the next startpluginmain.
+#include <windows.h>
+
+#include <atomic>
+
+#include "common/paths.h"
+#include "common/writerlock.h"
+#include "gui/gui.h"
 #include "shell/effect.h"
 #include "shell/exports.h"
 
-extern "C" {
-int pluginmain() { return editormain(); }
-int pluginclose() { return 0; }
-int startpluginmain() { return 0; }
-int closepluginmain() { return 0; }
+namespace {
+
+std::atomic<int> pluginquit{0};
+std::atomic<HWND> editorwindow{nullptr}; // the open editor's window "win", else none
+std::atomic<bool> editing{false};        // an editor runs; there is one at a time
+
+// The control side's own state, under control.
+SRWLOCK control = SRWLOCK_INIT;
+HANDLE editorthread = nullptr;
+double lastraise = 0.0; // clock time of the last editor start or raise
+
+// Seconds since system start, monotonic.
+double clock()
+{
+    LARGE_INTEGER frequency, now;
+    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0 &&
+        QueryPerformanceCounter(&now))
+        return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return static_cast<double>(GetTickCount64()) / 1000.0;
 }
+
+// Both editors keep at least 300 x 150 pixels of their window on the screen. The upper
+// bound comes last, so on a screen narrower than 300 pixels the window starts left of it.
+windowplace onscreen(windowplace place)
+{
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (place.winx < 0)
+        place.winx = 0;
+    if (place.winx > width - 300)
+        place.winx = width - 300;
+    if (place.winy < 0)
+        place.winy = 0;
+    if (place.winy > height - 150)
+        place.winy = height - 150;
+    return place;
+}
+
+// An editor opened before the host's plugininit would show start values and write them into
+// the host's current folder over nothing the library ever reads: it runs plugininit first, so
+// it shows and writes the user's settings beside the library.
+void initialise()
+{
+    bool bare;
+    {
+        writeguard guard;
+        bare = inipath == settingsname;
+    }
+    if (bare)
+        plugininit();
+}
+
+// The frame: build, poll every 100 ms until Escape is held or the end is asked for, keep the
+// window's place, write the settings, close. A request that came while the editor was being
+// built ends it at the loop's first test.
+void runeditor()
+{
+    if (editing.exchange(true))
+        return;
+    initialise();
+    buildeditor(onscreen(editorplace()));
+    editorwindow.store(guihandle("win"));
+    while (guikeystate(VK_ESCAPE) == 0 && pluginquit.load() == 0) {
+        guiscan();
+        Sleep(100);
+        editorturn();
+    }
+    editorwindow.store(nullptr);
+    windowplace place = editorplace();
+    int width = 0, height = 0;
+    guigetpos("win", place.winx, place.winy, width, height);
+    keepeditorplace(place);
+    savesettings();
+    guiclose("nomsg");
+    editing.store(false);
+}
+
+DWORD WINAPI editorbody(void*)
+{
+    runeditor();
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+int pluginmain()
+{
+    pluginquit.store(0);
+    runeditor();
+    return 0;
+}
+
+int pluginclose()
+{
+    pluginquit.store(1);
+    return 0;
+}
+
+int startpluginmain()
+{
+    AcquireSRWLockExclusive(&control);
+    if (editorthread && WaitForSingleObject(editorthread, 0) == WAIT_OBJECT_0) {
+        CloseHandle(editorthread);
+        editorthread = nullptr;
+    }
+    if (!editorthread) {
+        // Cleared here rather than in the thread, so that a close request that follows at
+        // once is not lost.
+        pluginquit.store(0);
+        editorthread = CreateThread(nullptr, 0, editorbody, nullptr, 0, nullptr);
+        lastraise = clock();
+    } else {
+        double now = clock();
+        if (lastraise > now + 99)
+            lastraise = now;
+        if (now > lastraise + 7) {
+            if (HWND window = editorwindow.load())
+                SetForegroundWindow(window);
+            Sleep(1500);
+            lastraise = clock();
+        }
+    }
+    ReleaseSRWLockExclusive(&control);
+    return 0;
+}
+
+int closepluginmain()
+{
+    pluginquit.store(1);
+    AcquireSRWLockExclusive(&control);
+    if (editorthread) {
+        WaitForSingleObject(editorthread, INFINITE);
+        CloseHandle(editorthread);
+        editorthread = nullptr;
+    }
+    ReleaseSRWLockExclusive(&control);
+    return 0;
+}
+
+} // extern "C"

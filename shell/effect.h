@@ -1,5 +1,6 @@
 // The contract between the shell and an effect. Each effect library (echo/, equalizer/)
-// defines these once, with the same shapes; the shell's module start-up and exports call them.
+// defines these once, with the same shapes; the shell's module start-up, exports and editor
+// loop call them.
 #pragma once
 #include <string>
 
@@ -19,13 +20,24 @@ void effectstartup();
 // Reads the settings file at path and puts it into effect as one update.
 settingsresult loadsettings(const std::string& path);
 
-// Writes the settings file at inipath from the current values.
+// Writes the settings file at inipath from the current values. A file that cannot be
+// written whole leaves the old one as it was.
 void savesettings();
 
 // Where the editor window opens, and where it was when it closed. Both take the writer lock.
 windowplace editorplace();
 void keepeditorplace(windowplace place);
 
-// The effect's editor: builds its window and runs it on the calling thread until it closes.
-// The shell's pluginmain calls it; it returns 0.
-int editormain();
+// The editor, in the frame that the shell runs on the editor thread (shell/editor.cpp):
+// the frame builds the editor, polls it every 100 ms until it is asked to end, then keeps the
+// window's place, writes the settings file and closes the toolkit's windows.
+
+// The choice lists, at module start-up (under the loader lock).
+void editorlists();
+
+// Builds the window "win" at place (already on the screen) and its controls, showing the
+// current values.
+void buildeditor(windowplace place);
+
+// The effect's own work after each pause of the loop; may do nothing.
+void editorturn();

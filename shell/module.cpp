@@ -5,6 +5,7 @@
 
 #include "common/paths.h"
 #include "common/writerlock.h"
+#include "gui/gui.h"
 #include "shell/effect.h"
 #include "shell/exports.h"
 #include "shell/module.h"
@@ -22,8 +23,10 @@ void modulestartup()
     if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                             reinterpret_cast<LPCSTR>(&module), &module))
         module = GetModuleHandleA(nullptr);
+    guistartup(module);
     writeguard guard;
     effectstartup();
+    editorlists();
     inipath = settingsname;
 }
 

@@ -1,0 +1,218 @@
+// velmora's editor: a row of volume, delay and feedback lists and an on/off box for each of the
+// four taps, the echo type, the preset slots, and "save" and "load" for preset files. Every
+// choice changes the parameters as one update, heard at the next sample.
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "common/values.h"
+#include "common/writerlock.h"
+#include "echo/engine.h"
+#include "echo/presets.h"
+#include "echo/settings.h"
+#include "gui/gui.h"
+#include "shell/editing.h"
+#include "shell/effect.h"
+#include "shell/exports.h"
+
+namespace {
+
+std::array<std::string, 201> vollist;      // "200" .. "0", percent
+std::array<std::string, 101> delaylist;    // "2000" .. "25" in 80 entries, milliseconds
+std::array<std::string, 101> feedbacklist; // entry 0 empty, then "99" .. "0", percent
+
+const int rowy[5] = {0, 23, 53, 83, 113};
+
+std::string tapcontrol(const char* kind, int n) { return std::string("win.") + kind + std::to_string(n); }
+
+// Every change of the parameters is one update under the writer lock.
+template <class change>
+void changeecho(change apply)
+{
+    writeguard guard;
+    apply(echo);
+    updateecho();
+}
+
+echoparams current()
+{
+    writeguard guard;
+    return echo;
+}
+
+// The number a list's chosen text stands for; nothing chosen reads as 0.
+double chosen(const std::string& control, const stringarray& list)
+{
+    return textvalue(combogettext(control, list));
+}
+
+void refreshcontrols(int fill)
+{
+    echoparams p = current();
+    for (int n = 1; n <= 4; n++) {
+        // The small addends make stored values such as 0.29 (0.28999...) show as "29".
+        if (fill == 1)
+            combofill(tapcontrol("vol", n), vollist);
+        comboselecttext(tapcontrol("vol", n), doubletext(std::floor(100.001 * p.tapvol[n])), vollist);
+        if (fill == 1)
+            combofill(tapcontrol("delay", n), delaylist);
+        comboselecttext(tapcontrol("delay", n), doubletext(std::floor(0.001 + p.tapdelay[n])),
+                        delaylist);
+        if (fill == 1)
+            combofill(tapcontrol("feedback", n), feedbacklist);
+        comboselecttext(tapcontrol("feedback", n),
+                        doubletext(std::floor(100.001 * p.tapfeedback[n])), feedbacklist);
+        if (p.tapon[n] == 1)
+            guicheck(tapcontrol("echo", n));
+        else
+            guiuncheck(tapcontrol("echo", n));
+    }
+    comboselect("win.type", p.echotype);
+}
+
+void volproc(int n)
+{
+    float v = static_cast<float>(chosen(tapcontrol("vol", n), vollist) / 100.0);
+    changeecho([&](echoparams& p) { p.tapvol[n] = v; });
+}
+
+void delayproc(int n)
+{
+    float v = static_cast<float>(chosen(tapcontrol("delay", n), delaylist));
+    changeecho([&](echoparams& p) { p.tapdelay[n] = v; });
+}
+
+void feedbackproc(int n)
+{
+    float v = static_cast<float>(chosen(tapcontrol("feedback", n), feedbacklist) / 100.0);
+    changeecho([&](echoparams& p) { p.tapfeedback[n] = v; });
+}
+
+// The box shows the flipped flag; the box's own mark is never read.
+void echoproc(int n)
+{
+    int on = 0;
+    changeecho([&](echoparams& p) {
+        p.tapon[n] = p.tapon[n] == 1 ? 0 : 1;
+        on = p.tapon[n];
+    });
+    if (on == 1)
+        guicheck(tapcontrol("echo", n));
+    else
+        guiuncheck(tapcontrol("echo", n));
+}
+
+// Each per-tap control has a procedure of its own that names its tap.
+template <int n> void volfor() { volproc(n); }
+template <int n> void delayfor() { delayproc(n); }
+template <int n> void feedbackfor() { feedbackproc(n); }
+template <int n> void echofor() { echoproc(n); }
+const guiproc volprocs[5] = {nullptr, volfor<1>, volfor<2>, volfor<3>, volfor<4>};
+const guiproc delayprocs[5] = {nullptr, delayfor<1>, delayfor<2>, delayfor<3>, delayfor<4>};
+const guiproc feedbackprocs[5] = {nullptr, feedbackfor<1>, feedbackfor<2>, feedbackfor<3>,
+                                  feedbackfor<4>};
+const guiproc echoprocs[5] = {nullptr, echofor<1>, echofor<2>, echofor<3>, echofor<4>};
+
+void typeproc()
+{
+    int type = 0;
+    combogetindex("win.type", type);
+    changeecho([&](echoparams& p) { p.echotype = type; });
+}
+
+// The window stays until the loop has ended and the toolkit closes it.
+void quitproc() { pluginclose(); }
+
+// Keeps what is heard in the current slot and moves on to the next, 1 -> 2 -> 3 -> 4 -> 1.
+void presetproc()
+{
+    int slot;
+    {
+        writeguard guard;
+        echopresets& s = presets;
+        s.presetnum = std::max(1, std::min(4, static_cast<int>(s.presetnum)));
+        slot = s.presetnum;
+        for (int t = 1; t <= 4; t++) {
+            s.presetvol[t][slot] = echo.tapvol[t];
+            s.presetdelay[t][slot] = echo.tapdelay[t];
+            s.presetfeedback[t][slot] = echo.tapfeedback[t];
+            s.preseton[t][slot] = static_cast<float>(echo.tapon[t]);
+        }
+        s.presettype[slot] = echo.echotype;
+        slot = slot == 4 ? 1 : slot + 1;
+        s.presetnum = slot;
+        for (int t = 1; t <= 4; t++) {
+            echo.tapvol[t] = s.presetvol[t][slot];
+            echo.tapdelay[t] = s.presetdelay[t][slot];
+            echo.tapfeedback[t] = s.presetfeedback[t][slot];
+            echo.tapon[t] = tointeger(s.preseton[t][slot]);
+        }
+        echo.echotype = std::max(1, std::min(3, static_cast<int>(s.presettype[slot])));
+        updateecho();
+    }
+    settext("win.preset", "preset" + std::to_string(slot));
+    refreshcontrols(0);
+}
+
+void savepreset() { savepresetfile(morakind, toolkitdialogs(), presetfolder()); }
+
+void loadpreset()
+{
+    if (loadpresetfile(morakind, toolkitdialogs(), presetfolder()))
+        refreshcontrols(0);
+}
+
+} // namespace
+
+void editorlists()
+{
+    for (int i = 0; i <= 200; i++)
+        vollist[i] = integertext(200 - i);
+    for (int i = 0; i <= 79; i++)
+        delaylist[i] = integertext(2000 - 25 * i);
+    for (int i = 1; i <= 100; i++)
+        feedbacklist[i] = integertext(100 - i);
+}
+
+void buildeditor(windowplace place)
+{
+    std::string caption = editorcaption("velmora.dll");
+    guiinit();
+    setwindowcolor(250, 200, 0);
+
+    statictext("win.tvol", "volume", 20, 4, 60, 16, 0);
+    statictext("win.tdelay", "delay ms", 90, 4, 60, 16, 0);
+    statictext("win.tfeedback", "feedback", 160, 4, 60, 16, 0);
+    for (int n = 1; n <= 4; n++) {
+        combobox(tapcontrol("vol", n), volprocs[n], 20, rowy[n], 60, 300);
+        combobox(tapcontrol("delay", n), delayprocs[n], 90, rowy[n], 60, 300);
+        combobox(tapcontrol("feedback", n), feedbackprocs[n], 160, rowy[n], 60, 300);
+        checkbox(tapcontrol("echo", n), "echo" + std::to_string(n), echoprocs[n], 230, rowy[n], 60, 20);
+    }
+    button("win.quit", "quit", quitproc, 20, 148, 50, 25, 0);
+    button("win.preset", "preset", presetproc, 89, 148, 60, 25, 0);
+    button("win.save", "save", savepreset, 160, 155, 38, 18, 0);
+    button("win.load", "load", loadpreset, 202, 155, 38, 18, 0);
+    combobox("win.type", typeproc, 246, 148, 63, 300);
+
+    openwindow("win", caption, place.winx, place.winy, 320, 210, 0xA0000, 0);
+    trapclose("win", quitproc);
+
+    refreshcontrols(1);
+    comboadd("win.type", "off");
+    comboadd("win.type", "combine");
+    comboadd("win.type", "serial");
+    echoparams p = current();
+    comboselect("win.type", p.echotype);
+    int slot;
+    {
+        writeguard guard;
+        slot = presets.presetnum;
+    }
+    settext("win.preset", "preset" + std::to_string(slot));
+}
+
+void editorturn() {}

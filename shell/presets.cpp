@@ -1,0 +1,157 @@
+#include "shell/presets.h"
+
+#include <cstdio>
+
+#include "common/values.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The dialog opens in folder without the process's current folder being changed, which
+// would change it under every thread of the host.
+std::string pattern(const presetkind& kind, const std::string& folder)
+{
+    std::string files = std::string("*.") + kind.word;
+    return folder.empty() ? files : folder + "\\" + files;
+}
+
+// The first steps of both commands: the dialog and the name rules. Empty when there is
+// nothing more to do.
+std::string choosename(const presetkind& kind, const presetdialogs& ask, const std::string& folder,
+                       const std::string& title)
+{
+    std::string name = presetname(ask.choose(title, pattern(kind, folder)), kind.word);
+    if (name.empty())
+        return name;
+    if (!hasextension(name, kind.word)) {
+        ask.notice("bad name " + name, "notice");
+        return std::string();
+    }
+    return name;
+}
+
+#ifdef _WIN32
+// Paths are UTF-8; a text that is not (a path from an ANSI function) is taken in the ANSI
+// code page.
+std::wstring widepath(const std::string& path)
+{
+    for (UINT page : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
+        DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+        int n = MultiByteToWideChar(page, flags, path.data(), static_cast<int>(path.size()), nullptr, 0);
+        if (n <= 0 && !path.empty())
+            continue;
+        std::wstring wide(static_cast<size_t>(n), L'\0');
+        MultiByteToWideChar(page, flags, path.data(), static_cast<int>(path.size()), &wide[0], n);
+        return wide;
+    }
+    return std::wstring();
+}
+
+bool writewhole(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = bytes.empty() ||
+              (WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size());
+    ok = FlushFileBuffers(f) && ok;
+    ok = CloseHandle(f) && ok;
+    return ok;
+}
+#endif
+
+} // namespace
+
+std::string presetname(std::string_view chosen, std::string_view word)
+{
+    std::string name(trimblanks(chosen));
+    if (!name.empty() && name.find('.') == std::string::npos)
+        name += "." + std::string(word);
+    return name;
+}
+
+bool hasextension(std::string_view name, std::string_view word)
+{
+    if (name.size() < word.size() + 1)
+        return false;
+    std::string_view end = name.substr(name.size() - word.size() - 1);
+    if (end[0] != '.')
+        return false;
+    for (size_t i = 0; i < word.size(); i++)
+        if (lower(end[i + 1]) != lower(word[i]))
+            return false;
+    return true;
+}
+
+bool savepresetfile(const presetkind& kind, const presetdialogs& ask, const std::string& folder)
+{
+    const std::string word = kind.word;
+    std::string name = choosename(kind, ask, folder, "save " + word);
+    if (name.empty())
+        return false;
+    if (!ask.confirm("save in " + name + " ?", "save " + word))
+        return false;
+    if (!replacefile(name, kind.text())) {
+        ask.notice(word + " not saved: " + name + " cannot be written", "notice");
+        return false;
+    }
+    ask.notice(word + " saved as " + name, "notice");
+    return true;
+}
+
+bool loadpresetfile(const presetkind& kind, const presetdialogs& ask, const std::string& folder)
+{
+    const std::string word = kind.word;
+    std::string name = choosename(kind, ask, folder, "load " + word);
+    if (name.empty())
+        return false;
+    // Read before asking: a file that exists but cannot be opened is "not found" too, and
+    // changes nothing.
+    std::string bytes;
+    if (!readfile(name, bytes)) {
+        ask.notice("not found :" + name, "notice");
+        return false;
+    }
+    if (!ask.confirm("load " + name + " ?", "load " + word))
+        return false;
+    kind.take(bytes);
+    return true;
+}
+
+bool replacefile(const std::string& path, const std::string& bytes)
+{
+    const std::string temporary = path + ".new";
+#ifdef _WIN32
+    std::wstring wide = widepath(path), widetemporary = widepath(temporary);
+    if (!writewhole(widetemporary, bytes) ||
+        !MoveFileExW(widetemporary.c_str(), wide.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(widetemporary.c_str());
+        return false;
+    }
+    return true;
+#else
+    FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+#endif
+}
