@@ -1,0 +1,273 @@
+// makesettings: writes one settings or preset file of either effect from name=value arguments,
+// every value not named keeping the default that reading an empty file gives. The files are
+// written by the effects' own writers, so scripts and the factory presets never spell out a
+// layout by hand. The layout follows from the file's name:
+//
+//   velmora.ini, *.mora   type=off|combine|serial|<n>  tap<t>=vol,delay,feedback[,on]  tap<t>=off
+//                         velmora.ini only: winx= winy= presetnum= slot<s>=<type>
+//                                           slot<s>.tap<t>=vol,delay,feedback,on
+//   velbrin.ini, *.brin   low= mid= high= midfreq= gain= (kept as the texts given)
+//                         order=<n> type=off|equal|cross|<n>
+//                         velbrin.ini only: outgain= winx= winy=
+//
+// Values are not limited to what the editors offer: a file may hold anything, and so may
+// what this writes. Nothing is written when an argument is refused.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/values.h"
+#include "common/windowplace.h"
+#include "echo/settings.h"
+#include "equalizer/settings.h"
+
+namespace {
+
+enum class layout { none, echoini, mora, eqini, brin };
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+bool endswith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+layout layoutof(const std::string& path)
+{
+    std::string name = lower(path.substr(path.find_last_of("\\/") + 1));
+    if (name == "velmora.ini")
+        return layout::echoini;
+    if (name == "velbrin.ini")
+        return layout::eqini;
+    if (endswith(name, ".mora") && name.size() > 5)
+        return layout::mora;
+    if (endswith(name, ".brin") && name.size() > 5)
+        return layout::brin;
+    return layout::none;
+}
+
+// Every refusal names the argument; the program then stops without writing.
+struct refusal {
+    std::string text;
+};
+
+[[noreturn]] void refuse(const std::string& arg, const std::string& why)
+{
+    throw refusal{"\"" + arg + "\": " + why};
+}
+
+double number(const std::string& arg, const std::string& text)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(begin, &end);
+    if (text.empty() || *end != '\0' || errno == ERANGE)
+        refuse(arg, "\"" + text + "\" is not a number");
+    return v;
+}
+
+float single(const std::string& arg, const std::string& text)
+{
+    double v = number(arg, text);
+    if (std::isfinite(v) && std::fabs(v) > 3.4028234663852886e38)
+        refuse(arg, "\"" + text + "\" is beyond single precision");
+    return static_cast<float>(v);
+}
+
+int32_t integer(const std::string& arg, const std::string& text)
+{
+    double v = number(arg, text);
+    if (v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0)
+        refuse(arg, "\"" + text + "\" is not a 32-bit integer");
+    return static_cast<int32_t>(v);
+}
+
+// A type by its editor name or its number.
+int32_t typevalue(const std::string& arg, const std::string& text,
+                  const std::vector<std::string>& names, int32_t first)
+{
+    for (size_t i = 0; i < names.size(); i++)
+        if (lower(text) == names[i])
+            return first + static_cast<int32_t>(i);
+    return integer(arg, text);
+}
+
+std::vector<std::string> fields(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        out.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos)
+            return out;
+        start = comma + 1;
+    }
+}
+
+// "tap3" -> 3, for the numbers 1 to 4 only; 0 when the key is something else.
+int indexafter(const std::string& key, const std::string& prefix)
+{
+    if (key.size() != prefix.size() + 1 || key.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    char c = key.back();
+    return c >= '1' && c <= '4' ? c - '0' : 0;
+}
+
+// tap<t>=vol,delay,feedback[,on] or tap<t>=off.
+void settap(const std::string& arg, const std::string& value, echoparams& p, int t)
+{
+    if (lower(value) == "off") {
+        p.tapon[t] = 0;
+        return;
+    }
+    std::vector<std::string> f = fields(value);
+    if (f.size() < 3 || f.size() > 4)
+        refuse(arg, "a tap is vol,delay,feedback[,on]");
+    p.tapvol[t] = single(arg, f[0]);
+    p.tapdelay[t] = single(arg, f[1]);
+    p.tapfeedback[t] = single(arg, f[2]);
+    p.tapon[t] = f.size() == 4 ? integer(arg, f[3]) : 1;
+}
+
+void setslottap(const std::string& arg, const std::string& value, echopresets& ps, int slot, int t)
+{
+    std::vector<std::string> f = fields(value);
+    if (f.size() != 4)
+        refuse(arg, "a slot's tap is vol,delay,feedback,on");
+    ps.presetvol[t][slot] = single(arg, f[0]);
+    ps.presetdelay[t][slot] = single(arg, f[1]);
+    ps.presetfeedback[t][slot] = single(arg, f[2]);
+    ps.preseton[t][slot] = single(arg, f[3]);
+}
+
+const std::vector<std::string> echotypes = {"off", "combine", "serial"};
+const std::vector<std::string> eqtypes = {"off", "equal", "cross"};
+
+std::string echofile(layout kind, const std::vector<std::string>& args)
+{
+    echosettings s = readechosettings({});
+    if (kind == layout::mora)
+        readmora({}, s.params); // a preset's own defaults: the type is "off" there
+    for (const std::string& arg : args) {
+        size_t eq = arg.find('=');
+        std::string key = lower(arg.substr(0, eq)), value = arg.substr(eq + 1);
+        bool ini = kind == layout::echoini;
+        size_t dot = key.find('.');
+        if (key == "type")
+            s.params.echotype = typevalue(arg, value, echotypes, 1);
+        else if (int t = indexafter(key, "tap"))
+            settap(arg, value, s.params, t);
+        else if (ini && key == "winx")
+            s.presets.winx = integer(arg, value);
+        else if (ini && key == "winy")
+            s.presets.winy = integer(arg, value);
+        else if (ini && key == "presetnum")
+            s.presets.presetnum = integer(arg, value);
+        else if (int slot = ini ? indexafter(key, "slot") : 0)
+            s.presets.presettype[slot] = typevalue(arg, value, echotypes, 1);
+        else if (ini && dot != std::string::npos && indexafter(key.substr(0, dot), "slot") &&
+                 indexafter(key.substr(dot + 1), "tap"))
+            setslottap(arg, value, s.presets, indexafter(key.substr(0, dot), "slot"),
+                       indexafter(key.substr(dot + 1), "tap"));
+        else
+            refuse(arg, ini ? "not a value of velmora.ini" : "not a value of a .mora preset");
+    }
+    return kind == layout::mora ? moratext(s.params) : echosettingstext(s);
+}
+
+std::string eqfile(layout kind, const std::vector<std::string>& args)
+{
+    eqparams p{};
+    windowplace w{};
+    if (kind == layout::eqini)
+        readeqsettings({}, p, w);
+    else
+        readbrin({}, p);
+    for (const std::string& arg : args) {
+        size_t eq = arg.find('=');
+        std::string key = lower(arg.substr(0, eq)), value = arg.substr(eq + 1);
+        bool ini = kind == layout::eqini;
+        if (key == "low")
+            p.lowtext = value;
+        else if (key == "mid")
+            p.midtext = value;
+        else if (key == "high")
+            p.hightext = value;
+        else if (key == "midfreq")
+            p.midfreqtext = value;
+        else if (key == "gain")
+            p.gaintext = value;
+        else if (key == "order")
+            p.order = integer(arg, value);
+        else if (key == "type")
+            p.type = typevalue(arg, value, eqtypes, 0);
+        else if (ini && key == "outgain")
+            p.outgain = single(arg, value);
+        else if (ini && key == "winx")
+            w.winx = integer(arg, value);
+        else if (ini && key == "winy")
+            w.winy = integer(arg, value);
+        else
+            refuse(arg, ini ? "not a value of velbrin.ini" : "not a value of a .brin preset");
+    }
+    return kind == layout::brin ? brintext(p) : eqsettingstext(p, w);
+}
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: makesettings <velmora.ini|name.mora> [type=off|combine|serial]"
+                 " [tap<1-4>=vol,delay,feedback[,on]|off] ...\n"
+                 "       makesettings <velbrin.ini|name.brin> [low=dB] [mid=dB] [high=dB]"
+                 " [midfreq=Hz] [gain=dB] [order=1-5] [type=off|equal|cross]\n"
+                 "velmora.ini also takes winx= winy= presetnum= slot<1-4>=type"
+                 " slot<1-4>.tap<1-4>=vol,delay,feedback,on;\n"
+                 "velbrin.ini also takes outgain= winx= winy=. Values not named keep their"
+                 " defaults.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        usage();
+        return 2;
+    }
+    const std::string path = argv[1];
+    const layout kind = layoutof(path);
+    if (kind == layout::none) {
+        std::fprintf(stderr, "makesettings: %s: the name must be velmora.ini, velbrin.ini or end in "
+                             ".mora or .brin\n", path.c_str());
+        return 2;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    std::string bytes;
+    try {
+        for (const std::string& arg : args)
+            if (arg.find('=') == std::string::npos || arg.front() == '=')
+                refuse(arg, "an argument is name=value");
+        bool echo = kind == layout::echoini || kind == layout::mora;
+        bytes = echo ? echofile(kind, args) : eqfile(kind, args);
+    } catch (const refusal& r) {
+        std::fprintf(stderr, "makesettings: %s; nothing written\n", r.text.c_str());
+        usage();
+        return 2;
+    }
+    if (!writefile(path, bytes)) {
+        std::fprintf(stderr, "makesettings: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
