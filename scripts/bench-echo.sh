@@ -12,13 +12,8 @@ cp build/win32/dist/velmora.dll build/win32/dist/plughost.exe "$work"/
 [ -f "$work/long.wav" ] || sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 600 pinknoise gain -6
 
 # The benchmark's four taps: 100, 150, 200, 250 ms, volumes 1.0, 0.8, 0.6, 0.4, feedback 0.5.
-{
-  printf ' 200\r\n 100\r\n'
-  printf ' 1\r\n 100\r\n 0.5\r\n 1\r\n 0.8\r\n 150\r\n 0.5\r\n 1\r\n'
-  printf ' 0.6\r\n 200\r\n 0.5\r\n 1\r\n 0.4\r\n 250\r\n 0.5\r\n 1\r\n'
-  i=0; while [ $i -lt 64 ]; do printf ' 0\r\n'; i=$((i + 1)); done
-  printf ' 1\r\n 3\r\n 1\r\n 1\r\n 1\r\n 1\r\n'
-} > "$work/velmora.ini"
+(cd "$work" && wine "$top/build/win32/host/makesettings.exe" velmora.ini type=serial \
+  tap1=1,100,0.5,1 tap2=0.8,150,0.5,1 tap3=0.6,200,0.5,1 tap4=0.4,250,0.5,1)
 
 best() { # best wall time in seconds of three runs of "$@"
   b=""

@@ -23,7 +23,8 @@ samples=$((600 * 44100 * 2))
 
 # velbrin.ini: low +6, mid 0, high -6 dB at 800 Hz, type 1; the crossovers come out at
 # 337 and 1560 Hz.
-ini() { printf ' 1\r\n 200\r\n 100\r\n6\r\n0\r\n-6\r\n800\r\n0\r\n %d\r\n %d\r\n' "$1" "$2" > velbrin.ini; }
+ini() { wine "$top/build/win32/host/makesettings.exe" velbrin.ini low=6 mid=0 high=-6 midfreq=800 gain=0 \
+  order="$1" type="$2"; }
 
 now() { date +%s.%N; }
 # The best of three runs, in seconds.
