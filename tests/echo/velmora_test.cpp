@@ -74,10 +74,12 @@ TEST_CASE(exports)
     if (!plain.dll)
         return;
     EXPECT_TRUE(plain.plugininit && plain.pluginproc && plain.mypluginproc);
-    // The editor is not built yet: its exports open nothing and return 0.
-    for (const char* name : {"pluginmain", "pluginclose", "startpluginmain", "closepluginmain"}) {
+    // With no editor open, asking it to close returns 0 at once; opening one is the editors'
+    // tests' (tests/editors).
+    for (const char* name : {"pluginmain", "pluginclose", "startpluginmain", "closepluginmain"})
+        EXPECT_TRUE(exported<int(__cdecl*)()>(plain.dll, name) != nullptr) << name;
+    for (const char* name : {"pluginclose", "closepluginmain"}) {
         auto f = exported<int(__cdecl*)()>(plain.dll, name);
-        EXPECT_TRUE(f != nullptr) << name;
         if (f)
             EXPECT_EQ(f(), 0) << name;
     }
