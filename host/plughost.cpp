@@ -4,6 +4,7 @@
 //   plughost <plugin.dll> <in.wav> <out.wav>   process a file (written as 32-bit float)
 //   plughost bench <plugin.dll>                ns per sample through the real export
 //   plughost device <plugin.dll> ...           a device plug-in's negotiated format
+//   plughost plot <plugin.dll> <out.svg>       a picture of what the effect does (host/plot.h)
 //   plughost edit <plugin.dll> [in.wav out.wav]  the editor open, the sound running meanwhile
 #include <windows.h>
 
@@ -16,6 +17,7 @@
 #include "host/editmode.h"
 #include "host/exported.h"
 #include "host/plughost.h"
+#include "host/plot.h"
 #include "common/values.h"
 #include "host/wav.h"
 
@@ -285,6 +287,7 @@ void usage()
     std::fprintf(stderr, "usage: plughost <plugin.dll> <in.wav> <out.wav>\n"
                          "       plughost bench <plugin.dll>\n"
                          "       plughost edit <plugin.dll> [in.wav out.wav]\n"
+                         "       plughost plot <plugin.dll> <out.svg> [title]\n"
                          "       plughost device <plugin.dll> [options]\n");
 }
 
@@ -296,6 +299,8 @@ int main(int argc, char** argv)
         return devicemode(argc - 2, argv + 2);
     if (argc >= 2 && std::string(argv[1]) == "edit")
         return editmode(argc - 2, argv + 2);
+    if (argc >= 2 && std::string(argv[1]) == "plot")
+        return plotmode(argc - 2, argv + 2);
     if (argc == 3 && std::string(argv[1]) == "bench")
         return bench(argv[2]);
     if (argc == 4)

@@ -1,0 +1,53 @@
+// An effect DLL loaded by its path, as plughost's modes load it, with its two ways of taking
+// a sample: velmora exports a C-convention "pluginproc", velbrin a standard-call
+// "pluginproc@4" that removes its own argument; which one is found decides how every sample
+// is passed. The messages are the ones every mode gives.
+#pragma once
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/exported.h"
+
+struct plugin {
+    using cproc = float(__cdecl*)(float);
+    using stdproc = float(__stdcall*)(float);
+    using initproc = int(__cdecl*)();
+
+    HMODULE dll = nullptr;
+    initproc init = nullptr;
+    cproc c = nullptr;
+    stdproc std = nullptr;
+
+    float operator()(float sample) const { return c ? c(sample) : std(sample); }
+};
+
+// A relative path made whole, so that the DLL finds its settings file whatever the current
+// folder later becomes.
+inline std::string fullpath(const char* path)
+{
+    char buf[MAX_PATH * 4];
+    DWORD n = GetFullPathNameA(path, sizeof buf, buf, nullptr);
+    return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string(path);
+}
+
+inline bool loadplugin(const std::string& path, plugin& p)
+{
+    p.dll = LoadLibraryA(path.c_str());
+    if (!p.dll) {
+        std::fprintf(stderr, "plughost: cannot load %s (Windows error %lu)\n", path.c_str(),
+                     GetLastError());
+        return false;
+    }
+    p.init = exported<plugin::initproc>(p.dll, "plugininit");
+    p.c = exported<plugin::cproc>(p.dll, "pluginproc");
+    if (!p.c)
+        p.std = exported<plugin::stdproc>(p.dll, "pluginproc@4");
+    if (!p.c && !p.std) {
+        std::fprintf(stderr, "plughost: %s exports neither pluginproc nor pluginproc@4\n",
+                     path.c_str());
+        return false;
+    }
+    return true;
+}
