@@ -8,9 +8,9 @@ scripts/deps.sh test
 
 CXX=clang++-14 cmake -S . -B build/native -G Ninja
 cmake --build build/native
-(cd build/native && ctest --output-on-failure)
+(cd build/native && ctest --output-on-failure --timeout 600)
 
 cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DNATIVE_DIR="$top/build/native"
 cmake --build build/win32
-scripts/winejob.sh sh -c 'cd build/win32 && ctest --output-on-failure'
+scripts/winejob.sh sh -c 'cd build/win32 && ctest --output-on-failure --timeout 600'
