@@ -1,10 +1,17 @@
 #include "common/values.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "common/paths.h"
+#endif
 
 double nearesteven(double v)
 {
@@ -259,19 +266,65 @@ void linewriter::line(std::string_view text)
     out.append(text).append("\r\n");
 }
 
-bool readfile(const std::string& path, std::string& bytes)
+#ifdef _WIN32
+fileread readstart(const std::string& path, std::string& bytes, size_t limit)
 {
+    bytes.clear();
+    HANDLE f = CreateFileW(widetext(path).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? fileread::missing
+                                                                               : fileread::unreadable;
+    }
+    bool ok = true;
+    char buf[4096];
+    while (bytes.size() < limit) {
+        DWORD want = static_cast<DWORD>(std::min(sizeof buf, limit - bytes.size())), got = 0;
+        if (!ReadFile(f, buf, want, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buf, got);
+    }
+    CloseHandle(f);
+    return ok ? fileread::read : fileread::unreadable;
+}
+
+bool writefile(const std::string& path, const std::string& bytes)
+{
+    HANDLE f = CreateFileW(widetext(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = bytes.empty() ||
+              (WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size());
+    ok = CloseHandle(f) && ok;
+    return ok;
+}
+#else
+fileread readstart(const std::string& path, std::string& bytes, size_t limit)
+{
+    bytes.clear();
+    errno = 0;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
-        return false;
-    bytes.clear();
+        return errno == ENOENT || errno == ENOTDIR ? fileread::missing : fileread::unreadable;
     char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (bytes.size() < limit) {
+        size_t n = std::fread(buf, 1, std::min(sizeof buf, limit - bytes.size()), f);
+        if (n == 0)
+            break;
         bytes.append(buf, n);
+    }
     bool ok = !std::ferror(f);
     std::fclose(f);
-    return ok;
+    return ok ? fileread::read : fileread::unreadable;
 }
 
 bool writefile(const std::string& path, const std::string& bytes)
@@ -282,4 +335,10 @@ bool writefile(const std::string& path, const std::string& bytes)
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
     return ok;
+}
+#endif
+
+bool readfile(const std::string& path, std::string& bytes)
+{
+    return readstart(path, bytes) == fileread::read;
 }

@@ -1,6 +1,7 @@
 // Value encoding of the settings and preset files of both effects: one value per line,
 // CR LF after every line, integers as "% d", floats as "%.7g" with a three-digit exponent.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +56,21 @@ private:
     std::string out;
 };
 
-// Whole-file reading and writing. readfile fails only when the file cannot be opened or read.
+// Settings and preset files are read only as far as a reader can need them: every layout fits
+// in a few kilobytes, and a file beside a plug-in may be anything (a gigabyte of nothing, a
+// link to an endless device), which must neither fill the memory nor keep the reader busy.
+constexpr size_t settingslimit = 64 * 1024;
+
+enum class fileread {
+    read,       // bytes holds the file's start
+    missing,    // no such file (or no such folder on the way to it)
+    unreadable, // it exists but cannot be opened or read (a folder, no permission, ...)
+};
+
+// The first bytes of the file at path (UTF-8), at most limit of them.
+fileread readstart(const std::string& path, std::string& bytes, size_t limit = settingslimit);
+
+// readstart with the settings limit; fails when the file cannot be opened or read.
 bool readfile(const std::string& path, std::string& bytes);
+// Creates or truncates the file and writes the bytes.
 bool writefile(const std::string& path, const std::string& bytes);

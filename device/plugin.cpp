@@ -30,20 +30,29 @@ thread_local textdescriptor errortext;
 
 extern "C" {
 
+// No C++ exception may leave an export (the sound library cannot catch one, and it would end
+// its process). The core allocates only with malloc and throws nothing today; the guards
+// keep it so whatever the core becomes, each turning a failure into the export's own answer.
 int32_t __stdcall PLUG_ISANY(device_record* record)
 {
-    offerdevice(*record, state.device_name);
-    if (waveOutGetNumDevs() >= 1)
-        return 1;
-    EnterCriticalSection(&textlock);
-    copytext(state.last_error, sizeof state.last_error, "mm:error no devices!");
-    LeaveCriticalSection(&textlock);
+    try {
+        offerdevice(*record, state.device_name);
+        if (waveOutGetNumDevs() >= 1)
+            return 1;
+        EnterCriticalSection(&textlock);
+        copytext(state.last_error, sizeof state.last_error, "mm:error no devices!");
+        LeaveCriticalSection(&textlock);
+    } catch (...) {
+    }
     return 0;
 }
 
 int32_t __stdcall PLUG_INIT(device_record* record)
 {
-    opendevice(*record, state.device_name);
+    try {
+        opendevice(*record, state.device_name);
+    } catch (...) {
+    }
     return 1;
 }
 
@@ -54,8 +63,12 @@ int32_t __stdcall PLUG_EXIT() { return 1; }
 
 textdescriptor* __stdcall PLUG_ERROR()
 {
+    textdescriptor text = {nullptr, temporarytext, 0}; // an empty text
     EnterCriticalSection(&textlock);
-    textdescriptor text = newtext(state.last_error);
+    try {
+        text = newtext(state.last_error);
+    } catch (...) {
+    }
     LeaveCriticalSection(&textlock);
     errortext = text;
     return &errortext;

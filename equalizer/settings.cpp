@@ -5,16 +5,14 @@
 #include "common/values.h"
 #include "common/writerlock.h"
 
-#include <cerrno>
-
 windowplace eqwindow = {0, 0};
 
 bool loadeqsettings(const std::string& path)
 {
     std::string bytes;
-    errno = 0;
-    if (!readfile(path, bytes)) {
-        if (errno == ENOENT) {
+    fileread result = readstart(path, bytes);
+    if (result != fileread::read) {
+        if (result == fileread::missing) {
             writeguard guard;
             eq.outgain = 1.0f;
             applyoutgain();

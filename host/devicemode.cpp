@@ -6,7 +6,8 @@
 //
 // The request defaults to 44100 Hz, 16 bits, 2 channels, 4 buffers of 1024 frames. The exit
 // code is 0 when the plug-in has its device, 1 when it has none (the format is still
-// negotiated and printed) or cannot be used, 2 for a malformed command line.
+// negotiated and printed) or cannot be used, 2 for a malformed command line. The arguments
+// come in UTF-8.
 #include <windows.h>
 
 #include <charconv>
@@ -14,9 +15,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/paths.h"
 #include "device/record.h"
 #include "host/exported.h"
 #include "host/plughost.h"
+#include "host/widepath.h"
 
 namespace {
 
@@ -103,9 +106,13 @@ int devicemode(int argc, char** argv)
     }
     const device_record asked = record;
 
-    HMODULE dll = LoadLibraryA(argv[0]);
+    // By its full path, as effect mode loads a plug-in: a bare name would make Windows search
+    // its folders, plughost's own first, and load whatever DLL of that name it finds there.
+    const std::wstring path = widefullpath(argv[0]);
+    HMODULE dll = LoadLibraryW(path.c_str());
     if (!dll) {
-        std::fprintf(stderr, "plughost: cannot load %s (Windows error %lu)\n", argv[0], GetLastError());
+        std::fprintf(stderr, "plughost: cannot load %s: %s\n", utf8text(path).c_str(),
+                     errortext(GetLastError()).c_str());
         return 1;
     }
     deviceplugin p;

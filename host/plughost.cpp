@@ -9,8 +9,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +21,11 @@
 #include "host/exported.h"
 #include "host/plughost.h"
 #include "host/plot.h"
+#include "common/paths.h"
 #include "common/values.h"
+#include "host/outfile.h"
 #include "host/wav.h"
+#include "host/widepath.h"
 
 namespace {
 
@@ -36,19 +42,12 @@ struct plugin {
     stdproc std = nullptr;
 };
 
-std::string fullpath(const char* path)
-{
-    char buf[MAX_PATH * 4];
-    DWORD n = GetFullPathNameA(path, sizeof buf, buf, nullptr);
-    return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string(path);
-}
-
 bool loadplugin(const std::string& path, plugin& p)
 {
-    p.dll = LoadLibraryA(path.c_str());
+    p.dll = LoadLibraryW(widetext(path).c_str());
     if (!p.dll) {
-        std::fprintf(stderr, "plughost: cannot load %s (Windows error %lu)\n", path.c_str(),
-                     GetLastError());
+        std::fprintf(stderr, "plughost: cannot load %s: %s\n", path.c_str(),
+                     errortext(GetLastError()).c_str());
         return false;
     }
     p.init = exported<initproc>(p.dll, "plugininit");
@@ -63,6 +62,21 @@ bool loadplugin(const std::string& path, plugin& p)
     return true;
 }
 
+// The settings file the plug-in reads: beside the library, named after the effect (a renamed
+// velmora.dll still reads velmora.ini).
+std::string settingspath(const std::string& dllpath, const plugin& p)
+{
+    return utf8text(folderof(widetext(dllpath))) + "\\" + (p.c ? "velmora.ini" : "velbrin.ini");
+}
+
+std::string selfpath()
+{
+    std::wstring path(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    path.resize(n < path.size() ? n : 0);
+    return utf8text(path);
+}
+
 double now()
 {
     static LARGE_INTEGER frequency;
@@ -73,73 +87,197 @@ double now()
     return static_cast<double>(t.QuadPart) / frequency.QuadPart;
 }
 
-double dbfs(float peak) { return peak > 0 ? 20 * std::log10(peak) : -INFINITY; }
+// What the summary says of a stream of samples. NaN fails every comparison, so a plain
+// max(peak, |x|) passes over it and an output of nothing but NaN would read as silence: the
+// samples that are not finite are counted apart, and the first one is remembered.
+struct level {
+    float peak = 0; // of the finite samples
+    uint64_t nonfinite = 0;
+    uint64_t first = 0; // sample index of the first one that is not finite
+    bool nan = false;
 
-template <class proc>
-float runblock(proc call, float* samples, size_t count, float& peakin)
-{
-    float peakout = 0;
-    for (size_t i = 0; i < count; i++) {
-        float in = samples[i];
-        peakin = std::max(peakin, std::fabs(in));
-        float out = call(in);
-        peakout = std::max(peakout, std::fabs(out));
-        samples[i] = out;
+    void add(float x, uint64_t index)
+    {
+        float a = std::fabs(x);
+        if (a <= FLT_MAX) {
+            if (a > peak)
+                peak = a;
+            return;
+        }
+        if (nonfinite++ == 0)
+            first = index;
+        nan = nan || a != a;
     }
-    return peakout;
+};
+
+// The peak as the summary shows it; the C run-time's own text for NaN differs between
+// run-times, so these words are the program's.
+std::string peaktext(const level& l)
+{
+    if (l.nan)
+        return "NaN";
+    if (l.nonfinite)
+        return "infinite";
+    char buf[64];
+    if (l.peak > 0)
+        std::snprintf(buf, sizeof buf, "%.3f (%.1f dBFS)", l.peak, 20 * std::log10(l.peak));
+    else
+        std::snprintf(buf, sizeof buf, "0.000 (silence)");
+    return buf;
 }
 
-int processfile(const char* pluginpath, const char* inpath, const char* outpath)
+// "88200 of 88200 output samples are NaN or infinite; the first is at frame 0, left channel
+// (0.000 s)".
+void warnnonfinite(const level& l, uint64_t samples, const char* what, const char* consequence)
 {
-    FILE* in = std::fopen(inpath, "rb");
+    if (!l.nonfinite)
+        return;
+    std::fprintf(stderr,
+                 "plughost: warning: %llu of %llu %s samples are NaN or infinite; the first is at "
+                 "frame %llu, %s channel (%.3f s)%s\n",
+                 static_cast<unsigned long long>(l.nonfinite), static_cast<unsigned long long>(samples),
+                 what, static_cast<unsigned long long>(l.first / 2), l.first % 2 ? "right" : "left",
+                 static_cast<double>(l.first / 2) / 44100.0, consequence);
+}
+
+template <class proc>
+void runblock(proc call, float* samples, size_t count, uint64_t start, level& in, level& out)
+{
+    for (size_t i = 0; i < count; i++) {
+        float x = samples[i];
+        in.add(x, start + i);
+        float y = call(x);
+        out.add(y, start + i);
+        samples[i] = y;
+    }
+}
+
+// Ctrl-C, Ctrl-Break and a closing console stop the run between two blocks; the output is
+// then not put in place and its temporary file goes. (Wine turns SIGINT into Ctrl-C; on
+// SIGTERM it ends the process at once, and the temporary file goes with its handle.)
+std::atomic<bool> interrupted{false};
+
+BOOL WINAPI oninterrupt(DWORD)
+{
+    interrupted.store(true);
+    return TRUE;
+}
+
+constexpr int interruptedexit = 130;
+
+struct closer {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// "3:22:53.9"
+std::string duration(uint64_t frames)
+{
+    uint64_t tenths = frames * 10 / 44100;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%llu:%02u:%02u.%u", static_cast<unsigned long long>(tenths / 36000),
+                  static_cast<unsigned>(tenths / 600 % 60), static_cast<unsigned>(tenths / 10 % 60),
+                  static_cast<unsigned>(tenths % 10));
+    return buf;
+}
+
+// Why the plug-in read no settings: there is none, or there is one it cannot read.
+void reportnosettings(const std::string& settings)
+{
+    if (GetFileAttributesW(widetext(settings).c_str()) != INVALID_FILE_ATTRIBUTES)
+        std::fprintf(stderr, "plughost: the settings file %s is there but cannot be read; the plug-in "
+                             "runs on its start values: the echo is silent and the equalizer "
+                             "outputs 0.0\n", settings.c_str());
+    else
+        std::fprintf(stderr, "plughost: no settings file beside the plug-in; until it has one, "
+                             "the echo is silent and the equalizer outputs 0.0\n");
+}
+
+int processfile(const std::string& pluginpath, const std::string& inpath, const std::string& outpath)
+{
+    std::unique_ptr<FILE, closer> in(openfile(inpath, L"rb"));
     if (!in) {
-        std::fprintf(stderr, "plughost: cannot open %s\n", inpath);
+        std::fprintf(stderr, "plughost: cannot open %s\n", inpath.c_str());
         return 1;
     }
     wavinfo info;
     std::string error;
-    if (!readwavheader(in, info, error)) {
-        std::fprintf(stderr, "plughost: %s: %s\n", inpath, error.c_str());
-        std::fclose(in);
-        return 1;
-    }
-
-    plugin p;
-    if (!loadplugin(fullpath(pluginpath), p)) {
-        std::fclose(in);
-        return 1;
-    }
-    if (p.init && p.init() != 0)
-        std::fprintf(stderr, "plughost: no settings file beside the plug-in; until it has one, "
-                             "the echo is silent and the equalizer outputs 0.0\n");
-
-    FILE* out = std::fopen(outpath, "wb");
-    if (!out) {
-        std::fprintf(stderr, "plughost: cannot write %s\n", outpath);
-        std::fclose(in);
+    if (!readwavheader(in.get(), info, error)) {
+        std::fprintf(stderr, "plughost: %s: %s\n", inpath.c_str(), error.c_str());
         return 1;
     }
     const uint64_t frames = info.frames();
-    writefloatheader(out, frames);
+    if (frames > maxfloatframes) {
+        std::fprintf(stderr,
+                     "plughost: %s holds %llu frames (%s); a 32-bit float stereo WAV file holds at "
+                     "most %llu (%s), since its sizes are 32-bit: nothing was written. Cut the input "
+                     "into parts first, for example: sox %s part1.wav trim 0 3:00:00 and "
+                     "sox %s part2.wav trim 3:00:00\n",
+                     inpath.c_str(), static_cast<unsigned long long>(frames), duration(frames).c_str(),
+                     static_cast<unsigned long long>(maxfloatframes), duration(maxfloatframes).c_str(),
+                     inpath.c_str(), inpath.c_str());
+        return 1;
+    }
+    if (info.truncated())
+        std::fprintf(stderr, "plughost: note: %s is shorter than its header says (%llu of %llu bytes "
+                             "of samples); what is there is processed\n",
+                     inpath.c_str(), static_cast<unsigned long long>(info.databytes),
+                     static_cast<unsigned long long>(info.statedbytes));
+
+    plugin p;
+    const std::string dllpath = utf8fullpath(pluginpath);
+    if (!loadplugin(dllpath, p))
+        return 1;
+    const std::string settings = settingspath(dllpath, p);
+    std::string conflict = outputconflict(outpath, {{inpath, "the input"},
+                                                    {dllpath, "the plug-in"},
+                                                    {settings, "the plug-in's settings file"},
+                                                    {selfpath(), "plughost itself"}});
+    if (!conflict.empty()) {
+        std::fprintf(stderr, "plughost: the output %s %s; nothing was written, name another output\n",
+                     outpath.c_str(), conflict.c_str());
+        return 1;
+    }
+    if (p.init && p.init() != 0)
+        reportnosettings(settings);
+
+    SetConsoleCtrlHandler(oninterrupt, TRUE);
+    outfile out;
+    const std::string header = floatheader(frames);
+    if (!createout(out, outpath) || !writeout(out, header.data(), header.size())) {
+        std::fprintf(stderr, "plughost: %s; %s was not written\n", out.error.c_str(), outpath.c_str());
+        return 1;
+    }
 
     const size_t blockframes = 1 << 16;
     const size_t framebytes = static_cast<size_t>(info.bits / 8) * 2;
     std::vector<unsigned char> raw(blockframes * framebytes);
     std::vector<float> samples(blockframes * 2);
-    float peakin = 0, peakout = 0;
+    level levelin, levelout;
     uint64_t done = 0;
     double start = now(), lastreport = start;
     bool progress = frames > 44100ull * 30;
-    while (done < frames) {
+    while (done < frames && !interrupted.load()) {
         size_t want = static_cast<size_t>(std::min<uint64_t>(blockframes, frames - done));
-        size_t got = std::fread(raw.data(), framebytes, want, in);
-        if (got == 0)
-            break;
+        size_t got = std::fread(raw.data(), framebytes, want, in.get());
+        if (got < want) {
+            std::fprintf(stderr, "\rplughost: reading %s failed after %llu of %llu frames; %s was not "
+                                 "written\n",
+                         inpath.c_str(), static_cast<unsigned long long>(done + got),
+                         static_cast<unsigned long long>(frames), outpath.c_str());
+            return 1;
+        }
         tofloats(raw.data(), got * 2, info, samples.data());
-        float peak = p.c ? runblock(p.c, samples.data(), got * 2, peakin)
-                         : runblock(p.std, samples.data(), got * 2, peakin);
-        peakout = std::max(peakout, peak);
-        std::fwrite(samples.data(), sizeof(float), got * 2, out);
+        if (p.c)
+            runblock(p.c, samples.data(), got * 2, done * 2, levelin, levelout);
+        else
+            runblock(p.std, samples.data(), got * 2, done * 2, levelin, levelout);
+        if (!writeout(out, samples.data(), got * 2 * sizeof(float))) {
+            std::fprintf(stderr, "\rplughost: %s; stopped after %llu of %llu frames, %s was not "
+                                 "written\n",
+                         out.error.c_str(), static_cast<unsigned long long>(done),
+                         static_cast<unsigned long long>(frames), outpath.c_str());
+            return 1;
+        }
         done += got;
         if (progress && now() - lastreport > 0.5) {
             lastreport = now();
@@ -149,24 +287,25 @@ int processfile(const char* pluginpath, const char* inpath, const char* outpath)
     double elapsed = now() - start;
     if (progress)
         std::fprintf(stderr, "\r");
-    std::fclose(in);
-
-    // The header is written again with the frames that were really there.
-    bool ok = std::fseek(out, 0, SEEK_SET) == 0;
-    if (ok)
-        writefloatheader(out, done);
-    ok = !std::ferror(out) && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "plughost: writing %s failed\n", outpath);
+    if (interrupted.load()) {
+        std::fprintf(stderr, "plughost: interrupted after %llu of %llu frames; %s was not written\n",
+                     static_cast<unsigned long long>(done), static_cast<unsigned long long>(frames),
+                     outpath.c_str());
+        return interruptedexit;
+    }
+    if (!commitout(out)) {
+        std::fprintf(stderr, "plughost: %s; %s was not written\n", out.error.c_str(), outpath.c_str());
         return 1;
     }
+
     double seconds = done / 44100.0;
-    std::fprintf(stderr,
-                 "plughost: %.1f s of audio, peak in %.3f (%.1f dBFS), peak out %.3f (%.1f dBFS), "
-                 "%.1fx real time\n",
-                 seconds, peakin, dbfs(peakin), peakout, dbfs(peakout),
+    std::fprintf(stderr, "plughost: %.1f s of audio, peak in %s, peak out %s, %.1fx real time\n",
+                 seconds, peaktext(levelin).c_str(), peaktext(levelout).c_str(),
                  elapsed > 0 ? seconds / elapsed : 0.0);
+    warnnonfinite(levelin, done * 2, "input",
+                  "; the plug-ins carry such a value on (the equalizer keeps it in its filters for "
+                  "the rest of that channel)");
+    warnnonfinite(levelout, done * 2, "output", "");
     return 0;
 }
 
@@ -220,24 +359,16 @@ double measure(const plugin& p, const std::vector<float>& input, int rounds)
     return nspersample([&](float x) { return call(x); }, input, rounds);
 }
 
-int bench(const char* pluginpath)
+// The benchmark proper, on a copy of the plug-in in a folder of plughost's own.
+int benchcopy(const std::string& copy)
 {
-    // The plug-in runs from a copy in a folder of its own, so that the benchmark's settings
-    // files never replace the user's.
-    std::string source = fullpath(pluginpath);
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    std::string folder = std::string(temp) + "plughost-bench";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    std::string name = source.substr(source.find_last_of("\\/") + 1);
-    std::string copy = folder + "\\" + name;
-    if (!CopyFileA(source.c_str(), copy.c_str(), FALSE)) {
-        std::fprintf(stderr, "plughost: cannot copy %s to %s\n", source.c_str(), copy.c_str());
-        return 1;
-    }
+    const std::string folder = utf8text(folderof(widetext(copy)));
+    const std::string name = utf8text(nameof(widetext(copy)));
     plugin p;
-    if (!loadplugin(copy, p) || !p.init) {
-        std::fprintf(stderr, "plughost: %s has no plugininit\n", copy.c_str());
+    if (!loadplugin(copy, p))
+        return 1;
+    if (!p.init) {
+        std::fprintf(stderr, "plughost: %s has no plugininit\n", name.c_str());
         return 1;
     }
     std::vector<benchcase> cases = p.c ? echobenchcases() : equalizerbenchcases();
@@ -288,23 +419,103 @@ void usage()
                          "       plughost bench <plugin.dll>\n"
                          "       plughost edit <plugin.dll> [in.wav out.wav]\n"
                          "       plughost plot <plugin.dll> <out.svg> [title]\n"
-                         "       plughost device <plugin.dll> [options]\n");
+                         "       plughost device <plugin.dll> [options]\n"
+                         "Processing exits with 0 when the output was written, 1 when nothing was\n"
+                         "(a refusal or a failure), 130 when interrupted; an output is never left\n"
+                         "half-written.\n");
+}
+
+// Every file in the folder, then the folder.
+void removefolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+BOOL WINAPI outlastinterrupt(DWORD) { return TRUE; }
+
+// "plughost bench <plugin.dll>": the plug-in runs from a copy in a folder of its own, so that
+// the benchmark's settings files never replace the user's. A loaded plug-in holds on to its
+// own file until its process ends, so the benchmark runs in a second plughost process
+// ("bench --copy <copy>") and this one removes the folder when it has ended.
+int bench(int argc, char** argv)
+{
+    if (argc == 2 && std::string(argv[0]) == "--copy")
+        return benchcopy(argv[1]);
+    if (argc != 1) {
+        usage();
+        return 2;
+    }
+    const std::wstring source = widefullpath(argv[0]);
+    wchar_t temp[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring folder = std::wstring(temp, n > MAX_PATH ? 0 : n) + L"plughost-bench-" +
+                                std::to_wstring(GetCurrentProcessId());
+    const std::wstring copy = folder + L"\\" + nameof(source);
+    if (!CreateDirectoryW(folder.c_str(), nullptr) || !CopyFileW(source.c_str(), copy.c_str(), TRUE)) {
+        std::fprintf(stderr, "plughost: cannot copy %s to %s: %s\n", argv[0], utf8text(copy).c_str(),
+                     errortext(GetLastError()).c_str());
+        removefolder(folder);
+        return 1;
+    }
+
+    // Ctrl-C reaches both processes: the benchmark stops, this one stays to clean up.
+    SetConsoleCtrlHandler(outlastinterrupt, TRUE);
+    std::wstring self = widetext(selfpath());
+    std::wstring command = L"\"" + self + L"\" bench --copy \"" + copy + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    PROCESS_INFORMATION child{};
+    DWORD code = 1;
+    if (CreateProcessW(self.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &child)) {
+        WaitForSingleObject(child.hProcess, INFINITE);
+        GetExitCodeProcess(child.hProcess, &code);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+    } else {
+        std::fprintf(stderr, "plughost: cannot start the benchmark: %s\n",
+                     errortext(GetLastError()).c_str());
+    }
+    removefolder(folder);
+    return static_cast<int>(code);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::string(argv[1]) == "device")
-        return devicemode(argc - 2, argv + 2);
+    // Processing, bench and device mode take the wide-character command line, in UTF-8.
+    utf8arguments wide;
+    readarguments(wide);
+    const int wargc = wide.count();
+    char** const wargv = wide.values();
+    if (wargc >= 2 && std::string(wargv[1]) == "device")
+        return devicemode(wargc - 2, wargv + 2);
     if (argc >= 2 && std::string(argv[1]) == "edit")
         return editmode(argc - 2, argv + 2);
     if (argc >= 2 && std::string(argv[1]) == "plot")
         return plotmode(argc - 2, argv + 2);
-    if (argc == 3 && std::string(argv[1]) == "bench")
-        return bench(argv[2]);
-    if (argc == 4)
-        return processfile(argv[1], argv[2], argv[3]);
+    if (wargc >= 3 && std::string(wargv[1]) == "bench")
+        return bench(wargc - 2, wargv + 2);
+    if (wargc == 4)
+        return processfile(wargv[1], wargv[2], wargv[3]);
     usage();
     return 2;
 }

@@ -43,22 +43,57 @@ uint64_t filesize(FILE* f)
 
 } // namespace
 
+namespace {
+
+// A chunk name is four printable ASCII characters; anything else is not a chunk header.
+bool chunkname(const unsigned char* id)
+{
+    for (int i = 0; i < 4; i++)
+        if (id[i] < 0x20 || id[i] > 0x7E)
+            return false;
+    return true;
+}
+
+// The extensible format's sub-format GUID for a plain format tag: the tag, then these bytes.
+const unsigned char guidtail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Real files have a handful of chunks before the data; many more is a damaged file.
+constexpr int mostchunks = 1000;
+
+} // namespace
+
 bool readwavheader(FILE* f, wavinfo& info, std::string& error)
 {
     uint64_t size = filesize(f);
     unsigned char riff[12];
-    if (!seekto(f, 0) || std::fread(riff, 1, 12, f) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    if (!seekto(f, 0) || std::fread(riff, 1, 12, f) != 12 || std::memcmp(riff + 8, "WAVE", 4) != 0 ||
+        (std::memcmp(riff, "RIFF", 4) != 0 && std::memcmp(riff, "RF64", 4) != 0)) {
         error = "not a WAV file (no RIFF/WAVE header)";
+        return false;
+    }
+    if (std::memcmp(riff, "RF64", 4) == 0) {
+        error = "an RF64 file (a WAV file over 4 GiB) is not supported: cut it into parts first, "
+                "for example: sox in.wav part1.wav trim 0 3:00:00";
         return false;
     }
     bool havefmt = false;
     uint16_t tag = 0;
     uint64_t pos = 12;
-    for (;;) {
+    for (int chunks = 0;; chunks++) {
         unsigned char head[8];
         if (!seekto(f, pos) || std::fread(head, 1, 8, f) != 8) {
             error = havefmt ? "the WAV file has no data chunk" : "the WAV file has no format chunk";
+            return false;
+        }
+        if (!chunkname(head)) {
+            error = "the WAV file is damaged: no chunk header at byte " + std::to_string(pos) +
+                    " (zeros or garbage where a chunk name belongs)";
+            return false;
+        }
+        if (chunks == mostchunks) {
+            error = "the WAV file is damaged: more than " + std::to_string(mostchunks) +
+                    " chunks before its samples";
             return false;
         }
         uint32_t chunksize = le32(head + 4);
@@ -73,11 +108,18 @@ bool readwavheader(FILE* f, wavinfo& info, std::string& error)
             info.rate = le32(fmt + 4);
             info.bits = le16(fmt + 14);
             if (tag == tagextensible) {
-                if (chunksize < 40) {
+                if (chunksize < 40 || le16(fmt + 16) < 22) {
                     error = "the WAV file's extensible format chunk is too short";
                     return false;
                 }
-                tag = le16(fmt + 24); // the sub-format GUID starts with the plain tag
+                // The sub-format GUID is the plain tag followed by a fixed tail; a GUID with
+                // any other tail is some other format, whatever its first two bytes say.
+                tag = le16(fmt + 24);
+                if (std::memcmp(fmt + 26, guidtail, sizeof guidtail) != 0) {
+                    error = "unsupported sample format (an extensible format with an unknown "
+                            "sub-format): use 16-, 24- or 32-bit PCM or 32-bit float";
+                    return false;
+                }
             }
             havefmt = true;
         } else if (std::memcmp(head, "data", 4) == 0) {
@@ -87,7 +129,8 @@ bool readwavheader(FILE* f, wavinfo& info, std::string& error)
             }
             info.datastart = pos + 8;
             uint64_t available = size > info.datastart ? size - info.datastart : 0;
-            info.databytes = chunksize < available ? chunksize : available;
+            info.statedbytes = chunksize == 0xFFFFFFFFu ? available : chunksize;
+            info.databytes = info.statedbytes < available ? info.statedbytes : available;
             break;
         }
         pos += 8 + uint64_t(chunksize) + (chunksize & 1);
@@ -134,14 +177,13 @@ void tofloats(const unsigned char* bytes, size_t count, const wavinfo& info, flo
     }
 }
 
-void writefloatheader(FILE* f, uint64_t frames)
+std::string floatheader(uint64_t frames)
 {
-    // Sizes beyond the 32-bit fields are capped; readers then take the data to the end.
-    uint64_t data = frames * 8;
-    uint32_t datasize = data > 0xFFFFFF00u ? 0xFFFFFF00u : static_cast<uint32_t>(data);
-    unsigned char h[58];
+    uint64_t data = (frames < maxfloatframes ? frames : maxfloatframes) * 8;
+    uint32_t datasize = static_cast<uint32_t>(data);
+    unsigned char h[floatheaderbytes];
     std::memcpy(h, "RIFF", 4);
-    put32(h + 4, 50 + datasize);
+    put32(h + 4, static_cast<uint32_t>(floatheaderbytes - 8) + datasize);
     std::memcpy(h + 8, "WAVEfmt ", 8);
     put32(h + 16, 18);
     put16(h + 20, tagfloat);
@@ -153,8 +195,14 @@ void writefloatheader(FILE* f, uint64_t frames)
     put16(h + 36, 0);
     std::memcpy(h + 38, "fact", 4);
     put32(h + 42, 4);
-    put32(h + 46, static_cast<uint32_t>(frames > 0xFFFFFFFFu ? 0xFFFFFFFFu : frames));
+    put32(h + 46, datasize / 8);
     std::memcpy(h + 50, "data", 4);
     put32(h + 54, datasize);
-    std::fwrite(h, 1, sizeof h, f);
+    return std::string(reinterpret_cast<const char*>(h), sizeof h);
+}
+
+void writefloatheader(FILE* f, uint64_t frames)
+{
+    std::string h = floatheader(frames);
+    std::fwrite(h.data(), 1, h.size(), f);
 }

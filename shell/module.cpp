@@ -30,17 +30,19 @@ void modulestartup()
     inipath = settingsname;
 }
 
-// The full path of this library, however long: the buffer grows until the name fits.
+// The full path of this library, however long (the buffer grows until the name fits), in
+// UTF-8: the ANSI form would turn every letter outside the code page into "?", and the
+// settings file beside the library would never be found.
 std::string modulepath()
 {
-    std::string path(260, '\0');
+    std::wstring path(260, L'\0');
     for (;;) {
-        DWORD n = GetModuleFileNameA(module, &path[0], static_cast<DWORD>(path.size()));
+        DWORD n = GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size()));
         if (n == 0)
             return std::string();
         if (n < path.size()) {
             path.resize(n);
-            return path;
+            return utf8text(path);
         }
         path.resize(path.size() * 2);
     }
@@ -58,14 +60,26 @@ std::string findinipath()
     return inipath;
 }
 
+// No C++ exception may leave an export: the host is not written in C++ and cannot catch it,
+// so one would end the host's process. A failure that throws (memory, say) reads as no
+// readable settings file.
 extern "C" int plugininit()
 {
-    return loadsettings(findinipath());
+    try {
+        return loadsettings(findinipath());
+    } catch (...) {
+        return nosettings;
+    }
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH)
-        modulestartup();
+    if (reason == DLL_PROCESS_ATTACH) {
+        try {
+            modulestartup();
+        } catch (...) {
+            // What was set up stays; the rest keeps its static start (silence).
+        }
+    }
     return TRUE;
 }
