@@ -136,15 +136,19 @@ eqcurves eqresponse(const impulseresponses& r, const std::vector<double>& freqs)
     return c;
 }
 
+size_t echobin(size_t frame, double seconds, int bins)
+{
+    return static_cast<size_t>(frame / (seconds * framerate / bins));
+}
+
 echolevels echobins(const impulseresponses& r, double seconds, int bins)
 {
     echolevels e;
     e.seconds = seconds;
     std::vector<double> peak[2] = {std::vector<double>(bins, 0.0), std::vector<double>(bins, 0.0)};
     const std::vector<double>& s = r.stream[0];
-    const double perbin = seconds * framerate / bins;
     for (size_t k = 0; k < s.size(); k++) {
-        size_t bin = static_cast<size_t>((k / 2) / perbin);
+        size_t bin = echobin(k / 2, seconds, bins);
         if (bin >= static_cast<size_t>(bins))
             break;
         double v = std::isfinite(s[k]) ? std::fabs(s[k]) : INFINITY;
@@ -456,7 +460,7 @@ timeaxis echotime(double last)
 
 // Where a tap's first echo of the impulse is heard, to label it.
 struct tapmark {
-    double seconds;
+    size_t frame;
     std::string label;
 };
 
@@ -489,9 +493,27 @@ std::string echopicture(const std::string& title, const echolevels& e, const tim
     svg.endgroup();
 
     if (note.empty()) {
+        const size_t bins = e.db[0].size();
+        // A label over each tap's first echo, on the other channel than the impulse; one that
+        // would run into the previous label goes below it. The stems are drawn over the labels,
+        // so that no label hides a level.
+        svg.begingroup("taplabels");
+        double lastx = -1e9, lasty = 0;
+        for (const tapmark& m : taps) {
+            size_t b = echobin(m.frame, t.seconds, static_cast<int>(bins));
+            if (b >= bins || !(e.db[1][b] >= a.low))
+                continue;
+            double x = xtime((b + 0.5) / bins * t.seconds);
+            double y = std::max(top + 12, ypos(a, e.db[1][b]) - 5);
+            if (x - lastx < 36)
+                y = std::max(y, lasty + 13);
+            svg.text(x, y, m.label, "taplabel", anchor::middle);
+            lastx = x;
+            lasty = y;
+        }
+        svg.endgroup();
         const char* cls[] = {"leftstem", "rightstem"};
         const char* names[] = {"left output", "right output"};
-        const size_t bins = e.db[0].size();
         for (int ch = 0; ch < 2; ch++) {
             std::string d;
             for (size_t b = 0; b < bins; b++) {
@@ -507,23 +529,6 @@ std::string echopicture(const std::string& title, const echolevels& e, const tim
             svg.path(d, cls[ch]);
             svg.endgroup();
         }
-        // A label over each tap's first echo, on the other channel than the impulse; one that
-        // would run into the previous label goes below it.
-        svg.begingroup("taplabels");
-        double lastx = -1e9, lasty = 0;
-        for (const tapmark& m : taps) {
-            size_t b = static_cast<size_t>(m.seconds / t.seconds * bins);
-            if (m.seconds >= t.seconds || b >= bins || !(e.db[1][b] >= a.low))
-                continue;
-            double x = xtime((b + 0.5) / bins * t.seconds);
-            double y = std::max(top + 12, ypos(a, e.db[1][b]) - 5);
-            if (x - lastx < 36)
-                y = std::max(y, lasty + 13);
-            svg.text(x, y, m.label, "taplabel", anchor::middle);
-            lastx = x;
-            lasty = y;
-        }
-        svg.endgroup();
     } else {
         svg.text((left + right) / 2, (top + bottom) / 2, note, "note", anchor::middle);
     }
@@ -619,10 +624,10 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
             // As the engine derives it: whole frames, at least 1 and at most 95998.
             double frames = std::floor(static_cast<double>(p.tapdelay[t]) * 44100 / 1000);
             frames = std::clamp(std::isfinite(frames) ? frames : 0.0, 1.0, 95998.0);
-            taps.push_back({frames / framerate, "tap " + std::to_string(t)});
+            taps.push_back({static_cast<size_t>(frames), "tap " + std::to_string(t)});
         }
         std::sort(taps.begin(), taps.end(),
-                  [](const tapmark& a, const tapmark& b) { return a.seconds < b.seconds; });
+                  [](const tapmark& a, const tapmark& b) { return a.frame < b.frame; });
     }
     return echopicture(title, e, t, taps, wrap(lines), note);
 }
@@ -688,8 +693,10 @@ int plotmode(int argc, char** argv)
 
     std::string dllname = dllpath.substr(dllpath.find_last_of("\\/") + 1);
     std::string what = echo ? "impulse response" : "magnitude response of each channel";
-    std::string title = argc == 3 ? std::string(argv[2]) + " (" + dllname + "): " + what
-                                  : dllname + ": " + what;
+    std::string given = argc == 3 ? argv[2] : "";
+    if (given.size() > 40) // what fits the picture's width beside the rest of the title
+        given = given.substr(0, 37) + "...";
+    std::string title = argc == 3 ? given + " (" + dllname + "): " + what : dllname + ": " + what;
     sampleproc proc = [&p](float x) { return p(x); };
     restartproc restart = [&p] { p.init(); };
     impulseresponses r = echo ? measureresponses(proc, restart, echocalls, echoquietcalls)

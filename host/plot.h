@@ -62,6 +62,8 @@ struct echolevels {
     std::vector<double> db[2];
 };
 echolevels echobins(const impulseresponses& r, double seconds, int bins);
+// The bin of a frame, as echobins counts them.
+size_t echobin(size_t frame, double seconds, int bins);
 
 // The time in seconds of the last output at or above quietlevel, on either channel, after an
 // impulse on the left; -1 when there is none.
