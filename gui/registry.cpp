@@ -228,6 +228,9 @@ HWND guihandle(const std::string& name)
 
 std::string guiname(HWND handle)
 {
+    // Every closed window and uncreated control has handle 0: that names none of them.
+    if (!handle)
+        return std::string();
     for (int slot = 1; slot <= guireg.nguiwindow; slot++)
         if (guireg.windows[slot].handle == handle)
             return guireg.windows[slot].name;

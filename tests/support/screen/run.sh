@@ -13,7 +13,8 @@
 # - Has Wine draw window frames itself (caption, borders, as a user sees them; there is no
 #   window manager to draw them), so that a window's picture and its screen rectangle agree.
 # - Starts Wine's services away from the command's output, runs the command with DISPLAY set,
-#   and ends the Wine server and Xvfb by their process ids when it returns or is interrupted.
+#   and ends the Wine server and Xvfb by their process ids when it returns, is interrupted,
+#   or runs longer than $SCREEN_TIMEOUT seconds (default 600).
 # The exit status is the command's; 77 (skipped) when no X server could be started.
 set -eu
 
@@ -33,7 +34,11 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 xvfb=""
 server=""
+child=""
 cleanup() {
+  if [ -n "$child" ]; then
+    kill "$child" 2>/dev/null || true
+  fi
   if [ -n "$server" ]; then
     wineserver -k >/dev/null 2>&1 || true
     kill "$server" 2>/dev/null || true
@@ -84,7 +89,26 @@ wineboot >/dev/null 2>&1 </dev/null || true
 if ! grep -q '^"Decorated"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
 fi
+# Unmanaged windows: with no window manager to announce a withdrawn window, Wine would wait
+# 2 s in every DestroyWindow of a managed top-level window.
+if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
+fi
 
+# The command runs in the background so that a signal ends it through cleanup; a watchdog
+# ends it after $SCREEN_TIMEOUT seconds (default 600), so nothing outlives a hung test.
+"$@" &
+child=$!
+limit=${SCREEN_TIMEOUT:-600}
+(
+  n=0
+  while [ $n -lt "$limit" ] && kill -0 $child 2>/dev/null; do sleep 1; n=$((n + 1)); done
+  if kill -0 $child 2>/dev/null; then
+    echo "run.sh: $* still running after $limit s: ended" >&2
+    kill $child
+  fi
+) &
 status=0
-"$@" || status=$?
+wait $child || status=$?
+child=""
 exit $status

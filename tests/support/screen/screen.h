@@ -64,6 +64,14 @@ inline std::string classof(HWND window)
 // Visible top-level windows of the desktop of the given class ("" = any).
 inline std::vector<HWND> topwindows(const std::string& classname = "")
 {
+    if (!classname.empty()) {
+        // Asked of the window server by class: cheap even beside hundreds of other windows.
+        std::vector<HWND> found;
+        for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, classname.c_str(), nullptr)) != nullptr;)
+            if (IsWindowVisible(w))
+                found.push_back(w);
+        return found;
+    }
     struct search {
         std::string classname;
         std::vector<HWND> found;
