@@ -29,5 +29,14 @@ sox -n -r 44100 -c 2 -b 16 "$run/sample.wav" \
 cd "$run"
 wine plughost.exe velmora.dll sample.wav sample-velmora.wav
 [ -f velbrin.dll ] && wine plughost.exe velbrin.dll sample.wav sample-velbrin.wav
+# Pictures of what the starter settings do; the README shows these two, kept in docs/.
+mkdir -p "$top/docs"
+wine plughost.exe plot velmora.dll velmora.svg
+cp velmora.svg "$top/docs/plot-velmora.svg"
+if [ -f velbrin.dll ]; then
+  wine plughost.exe plot velbrin.dll velbrin.svg
+  cp velbrin.svg "$top/docs/plot-velbrin.svg"
+fi
 echo "wrote $run/sample-velmora.wav$( [ -f velbrin.dll ] && echo " and $run/sample-velbrin.wav")"
+echo "pictures: $run/velmora.svg$( [ -f velbrin.dll ] && echo " and $run/velbrin.svg") (also in docs/)"
 echo "package: $(cd "$top" && ls build/win32/velplugins-*.zip)"
