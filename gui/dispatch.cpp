@@ -156,9 +156,13 @@ void enterrule()
     if (guiinput.enterlatch)
         return;
     guiinput.enterlatch = 1;
-    if (int slot = focusedcontrol())
-        if (guireg.controls[slot].proc)
-            guireg.controls[slot].proc();
+    int slot = focusedcontrol();
+    if (slot == 0 || !guireg.controls[slot].proc)
+        return;
+    // As for a command: the procedure may ask whose it is (guicontrolname).
+    guicur.control = slot;
+    guicur.hwnd = guireg.controls[slot].handle;
+    guireg.controls[slot].proc();
 }
 
 } // namespace
