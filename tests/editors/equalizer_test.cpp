@@ -1,0 +1,397 @@
+// velbrin's editor: its window and fifteen controls, every kind of choice heard at the next
+// sample (the output gain without a new design), the keys "S" and "L" for presets only while
+// the editor is in front, where it opens, and the settings it shows and writes.
+#include "common/values.h"
+#include "equalizer/params.h"
+#include "equalizer/settings.h"
+#include "tests/editors/host.h"
+#include "tests/editors/reference.h"
+
+using namespace host;
+
+namespace {
+
+enum {
+    quitslot = 1, tlowslot, tmidslot, thighslot, lowslot, midslot, highslot, tmidfreqslot,
+    midfreqslot, ttypeslot, typeslot, torderslot, tgainslot, orderslot, gainslot
+};
+
+struct eqsettings {
+    eqparams p;
+    windowplace w;
+};
+
+eqsettings defaults()
+{
+    eqsettings s{eqparams{}, windowplace{0, 0}};
+    readeqsettings("", s.p, s.w);
+    return s;
+}
+
+std::string bytes(const eqsettings& s) { return eqsettingstext(s.p, s.w); }
+
+eqsettings readsettings(const effect& e)
+{
+    eqsettings s = defaults();
+    readeqsettings(readbytes(e.ini), s.p, s.w);
+    return s;
+}
+
+struct session {
+    effect e;
+    HWND win = nullptr;
+    session(const std::string& name, const eqsettings& s, bool init = true)
+    {
+        std::string b = bytes(s);
+        e = load(false, name, &b);
+        if (!loaded(e))
+            return;
+        if (init)
+            e.plugininit();
+        e.startpluginmain();
+        win = ready(e);
+    }
+    bool ok() const { return win != nullptr; }
+    HWND at(int slot) const { return control(win, slot); }
+};
+
+// The control that has the keyboard focus on the editor's thread, or the combo box whose edit
+// field has it.
+HWND focused(HWND win)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(win, nullptr), &info);
+    HWND f = info.hwndFocus;
+    if (f && lstrcmpiA(screen::classof(f).c_str(), "Edit") == 0)
+        f = GetParent(f);
+    return f;
+}
+
+} // namespace
+
+TEST_CASE(equalizer_window_and_controls)
+{
+    eqsettings s = defaults();
+    s.p.lowtext = "6";
+    s.p.midtext = "x"; // in no list: nothing chosen
+    s.p.hightext = "-20";
+    s.p.midfreqtext = "500";
+    s.p.gaintext = "-3";
+    s.p.order = 4;
+    s.p.type = 1;
+    s.w = {10, 20};
+    std::string b = bytes(s);
+    effect e = load(false, "eq-controls", &b);
+    EXPECT_TRUE(loaded(e));
+    if (!loaded(e))
+        return;
+    e.plugininit();
+    {
+        recorder made(e); // pluginmain on a host's thread, every creation recorded
+        struct {
+            HWND win;
+            HWND at(int slot) const { return control(win, slot); }
+        } ed{ready(e)};
+        EXPECT_TRUE(ed.win != nullptr) << "no editor window";
+        if (!ed.win)
+            return;
+        created w;
+        EXPECT_TRUE(made.find("GUITARVO", 0, w));
+        EXPECT_EQ(w.text, std::string("eq-controls/brin.dll"));
+        EXPECT_EQ(w.style, 0xA0000u);
+        EXPECT_EQ(w.exstyle, 0u);
+        RECT r;
+        GetWindowRect(ed.win, &r);
+        EXPECT_EQ(r.left, 10);
+        EXPECT_EQ(r.top, 20);
+        EXPECT_EQ(r.right - r.left, 300);
+        EXPECT_EQ(r.bottom - r.top, 150);
+        LOGBRUSH brush = {};
+        GetObjectA(reinterpret_cast<HBRUSH>(GetClassLongPtrA(ed.win, GCLP_HBRBACKGROUND)), sizeof brush, &brush);
+        EXPECT_EQ(brush.lbColor, RGB(50, 250, 50)) << "green";
+
+        struct expectedcontrol {
+            int slot;
+            const char* classname;
+            const char* text;
+            int x, y, w, h;
+        };
+        const expectedcontrol table[] = {
+            {quitslot, "button", "quit", 20, 70, 50, 30},
+            {tlowslot, "static", "low", 20, 4, 50, 16},
+            {tmidslot, "static", "mid", 80, 4, 50, 16},
+            {thighslot, "static", "high", 140, 4, 50, 16},
+            {lowslot, "combobox", "combo", 20, 23, 50, 300},
+            {midslot, "combobox", "combo", 80, 23, 50, 300},
+            {highslot, "combobox", "combo", 140, 23, 50, 300},
+            {tmidfreqslot, "static", "midfreq", 216, 4, 50, 16},
+            {midfreqslot, "combobox", "combo", 216, 23, 60, 300},
+            {ttypeslot, "static", "type", 216, 53, 50, 16},
+            {typeslot, "combobox", "combo", 216, 72, 60, 300},
+            {torderslot, "static", "order", 80, 53, 50, 16},
+            {tgainslot, "static", "gain", 140, 53, 50, 16},
+            {orderslot, "combobox", "combo", 80, 72, 50, 300},
+            {gainslot, "combobox", "combo", 140, 72, 50, 300},
+        };
+        const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+        for (const expectedcontrol& c : table) {
+            created m;
+            EXPECT_TRUE(made.find(c.classname, c.slot, m)) << "no " << c.classname << " with identifier " << c.slot;
+            EXPECT_EQ(m.text, std::string(c.text)) << "slot " << c.slot;
+            EXPECT_EQ(m.x, c.x) << "slot " << c.slot;
+            EXPECT_EQ(m.y, c.y) << "slot " << c.slot;
+            EXPECT_EQ(m.w, c.w) << "slot " << c.slot;
+            EXPECT_EQ(m.h, c.h) << "slot " << c.slot;
+            DWORD kind = c.classname[0] == 'c' ? WS_VSCROLL | CBS_DROPDOWN : c.classname[0] == 'b' ? WS_BORDER : 0;
+            EXPECT_EQ(m.style, kind | child) << "slot " << c.slot << std::hex << " style " << m.style;
+        }
+
+        struct list {
+            int slot, count;
+            const char *first, *last;
+        };
+        for (list l : {list{lowslot, 41, "20", "-20"}, list{midslot, 41, "20", "-20"}, list{highslot, 41, "20", "-20"},
+                       list{gainslot, 41, "20", "-20"}, list{midfreqslot, 61, "2000", "500"},
+                       list{orderslot, 5, "1", "5"}, list{typeslot, 3, "off", "cross"}}) {
+            HWND h = ed.at(l.slot);
+            EXPECT_EQ(SendMessageA(h, CB_GETCOUNT, 0, 0), l.count) << "slot " << l.slot;
+            EXPECT_EQ(itemtext(h, 0), std::string(l.first)) << "slot " << l.slot;
+            EXPECT_EQ(itemtext(h, l.count - 1), std::string(l.last)) << "slot " << l.slot;
+        }
+        EXPECT_EQ(itemtext(ed.at(gainslot), 20), std::string("0"));
+        EXPECT_EQ(itemtext(ed.at(typeslot), 1), std::string("equal"));
+
+        EXPECT_EQ(chosen(ed.at(lowslot)), std::string("6"));
+        EXPECT_EQ(chosen(ed.at(midslot)), std::string(""));
+        EXPECT_EQ(chosen(ed.at(highslot)), std::string("-20"));
+        EXPECT_EQ(chosen(ed.at(midfreqslot)), std::string("500"));
+        EXPECT_EQ(chosen(ed.at(gainslot)), std::string("-3"));
+        EXPECT_EQ(chosen(ed.at(orderslot)), std::string("4"));
+        EXPECT_EQ(chosen(ed.at(typeslot)), std::string("equal"));
+        EXPECT_TRUE(focused(ed.win) == ed.at(gainslot)) << "the keyboard focus is on win.gain";
+    }
+
+    // Off the screen: back onto it.
+    s.w = {5000, -40};
+    writebytes(e.ini, bytes(s));
+    e.plugininit();
+    e.startpluginmain();
+    HWND win = ready(e);
+    RECT r;
+    GetWindowRect(win, &r);
+    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) - 300);
+    EXPECT_EQ(r.top, 0);
+    e.closepluginmain();
+    eqsettings after = readsettings(e);
+    EXPECT_EQ(after.w.winx, GetSystemMetrics(SM_CXSCREEN) - 300);
+    EXPECT_EQ(after.p.midtext, std::string("x")) << "a text in no list is kept";
+}
+
+// Each choice is heard from the next sample on as the engine plays it; the output gain keeps
+// the filters' memory (no new design), and text typed into a box changes nothing.
+TEST_CASE(equalizer_choices_heard)
+{
+    eqsettings s = defaults();
+    std::string b = bytes(s);
+    effect e = load(false, "eq-heard", &b);
+    EXPECT_TRUE(loaded(e));
+    if (!loaded(e))
+        return;
+    audio a({{&e, eqsample}});
+    a.pause();
+    e.plugininit();
+    e.startpluginmain();
+    HWND win = ready(e);
+    EXPECT_TRUE(win != nullptr);
+    if (!win)
+        return;
+    // plugininit designed, and the editor's start designs again.
+    eqparams p = s.p;
+    eqreference(p);
+    a.resume();
+    a.play(20000);
+    a.expectsame("opened");
+
+    struct choice {
+        const char* what;
+        int slot;
+        const char* item;
+        void (*apply)(eqparams&);
+        bool design;
+    };
+    const choice choices[] = {
+        {"low 6", lowslot, "6", [](eqparams& q) { q.lowtext = "6"; }, true},
+        {"gain -6", gainslot, "-6", [](eqparams& q) { q.gaintext = "-6"; }, false},
+        {"mid -20 (the list's end)", midslot, "-20", [](eqparams& q) { q.midtext = "-20"; }, true},
+        {"high 20", highslot, "20", [](eqparams& q) { q.hightext = "20"; }, true},
+        {"midfreq 1000", midfreqslot, "1000", [](eqparams& q) { q.midfreqtext = "1000"; }, true},
+        {"order 3", orderslot, "3", [](eqparams& q) { q.order = 3; }, true},
+        {"equal", typeslot, "equal", [](eqparams& q) { q.type = 1; }, true},
+        {"gain 12", gainslot, "12", [](eqparams& q) { q.gaintext = "12"; }, false},
+        {"off", typeslot, "off", [](eqparams& q) { q.type = 0; }, true},
+        {"cross", typeslot, "cross", [](eqparams& q) { q.type = 2; }, true},
+    };
+    for (const choice& c : choices) {
+        a.pause();
+        EXPECT_TRUE(pick(control(win, c.slot), c.item)) << c.what;
+        c.apply(p);
+        if (c.design)
+            eqreference(p);
+        else
+            eqreferencegain(p);
+        a.resume();
+        a.play(30000);
+        a.expectsame(c.what);
+        if (a.at(0).mismatches)
+            break;
+    }
+
+    // Typing into a box's edit field calls nothing.
+    HWND gain = control(win, gainslot);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(gain, &info);
+    screen::clickmiddle(info.hwndItem);
+    screen::type("5");
+    ready_after_input(gain);
+    a.play(30000);
+    a.expectsame("typed text");
+
+    e.closepluginmain();
+    eqsettings after = readsettings(e);
+    EXPECT_EQ(after.p.lowtext, std::string("6"));
+    EXPECT_EQ(after.p.gaintext, std::string("12"));
+    EXPECT_EQ(after.p.midfreqtext, std::string("1000"));
+    EXPECT_EQ(after.p.order, 3);
+    EXPECT_EQ(after.p.type, 2);
+}
+
+namespace {
+
+// A window of the host's own, on this thread, to put in front of the editor.
+struct otherwindow {
+    HWND w;
+    otherwindow()
+    {
+        w = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 600, 450,
+                            300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    ~otherwindow() { DestroyWindow(w); }
+};
+
+} // namespace
+
+// "S" saves and "L" loads through the real dialogs, only while the editor window is in
+// front; the dialogs open in the folder "save" beside the library.
+TEST_CASE(equalizer_keys_s_and_l)
+{
+    eqsettings s = defaults();
+    s.p.lowtext = "6";
+    s.p.order = 2;
+    std::string b = bytes(s);
+    effect e = load(false, "eq-keys", &b);
+    EXPECT_TRUE(loaded(e));
+    if (!loaded(e))
+        return;
+    audio a({{&e, eqsample}});
+    a.pause();
+    e.plugininit();
+    e.startpluginmain();
+    HWND win = ready(e);
+    EXPECT_TRUE(win != nullptr);
+    if (!win)
+        return;
+    eqparams p = s.p;
+    eqreference(p);
+    a.resume();
+    const std::string save = e.folder + "\\save\\";
+
+    // The editor in front: a click on it, then "S" held until the dialog comes.
+    RECT c;
+    GetClientRect(win, &c);
+    screen::clickclient(win, c.right - 10, c.bottom - 10);
+    EXPECT_TRUE(GetForegroundWindow() == win);
+    screen::keydown("s");
+    HWND dialog = filedialog("save brin");
+    screen::keyup("s");
+    EXPECT_TRUE(dialog != nullptr) << "S opens the save dialog";
+    if (dialog) {
+        typefilename(dialog, "eqset");
+        HWND confirm = messagebox("save brin");
+        EXPECT_EQ(confirm ? screen::dialogtext(confirm) : "", "save in " + save + "eqset.brin ?");
+        if (confirm)
+            clickbutton(confirm, "OK");
+        HWND notice = messagebox("notice");
+        EXPECT_EQ(notice ? screen::dialogtext(notice) : "", "brin saved as " + save + "eqset.brin");
+        if (notice)
+            clickbutton(notice, "OK");
+    }
+    EXPECT_TRUE(ready_after_input(win));
+    EXPECT_EQ(readbytes(save + "eqset.brin"), brintext(p));
+    EXPECT_TRUE(focused(win) == control(win, gainslot)) << "after a save the focus is on win.gain again";
+
+    a.pause();
+    EXPECT_TRUE(pick(control(win, lowslot), "-6"));
+    p.lowtext = "-6";
+    eqreference(p);
+    a.resume();
+
+    // Another window in front: "L" reaches that window, and the editor does nothing.
+    {
+        otherwindow other;
+        screen::clickmiddle(other.w);
+        screen::waitfor([&] { return GetForegroundWindow() == other.w; }, 3000, true);
+        screen::keydown("l");
+        HWND early = filedialog("load brin", 1500);
+        screen::keyup("l");
+        EXPECT_TRUE(early == nullptr) << "L with another window in front";
+        if (early)
+            clickbutton(early, "Cancel");
+        screen::waitfor([] { return false; }, 300, true);
+    }
+
+    // The editor in front again: "L" loads the saved preset, the boxes show it, it is heard.
+    screen::clickclient(win, c.right - 10, c.bottom - 10);
+    a.pause();
+    screen::keydown("l");
+    dialog = filedialog("load brin");
+    screen::keyup("l");
+    EXPECT_TRUE(dialog != nullptr) << "L opens the load dialog";
+    if (dialog) {
+        typefilename(dialog, "eqset.brin");
+        HWND confirm = messagebox("load brin");
+        EXPECT_EQ(confirm ? screen::dialogtext(confirm) : "", "load " + save + "eqset.brin ?");
+        if (confirm)
+            clickbutton(confirm, "OK");
+    }
+    EXPECT_TRUE(ready_after_input(win));
+    p.lowtext = "6";
+    eqreference(p);
+    a.resume();
+    a.play(30000);
+    a.expectsame("loaded by L");
+    EXPECT_EQ(chosen(control(win, lowslot)), std::string("6"));
+    EXPECT_EQ(chosen(control(win, orderslot)), std::string("2"));
+    e.closepluginmain();
+}
+
+// Opened before plugininit, the editor shows and keeps the settings beside the library.
+TEST_CASE(equalizer_before_plugininit)
+{
+    eqsettings s = defaults();
+    s.p.hightext = "-5";
+    s.p.type = 0;
+    session ed("eq-early", s, false);
+    EXPECT_TRUE(ed.ok());
+    if (!ed.ok())
+        return;
+    EXPECT_EQ(screen::text(ed.win), std::string("eq-early/brin.dll"));
+    EXPECT_EQ(chosen(ed.at(highslot)), std::string("-5"));
+    EXPECT_EQ(chosen(ed.at(typeslot)), std::string("off"));
+    ed.e.closepluginmain();
+    eqsettings after = readsettings(ed.e);
+    EXPECT_EQ(after.p.hightext, std::string("-5"));
+    EXPECT_EQ(after.p.type, 0);
+    EXPECT_TRUE(!screen::fileexists("velbrin.ini")) << "nothing in the host's current folder";
+}
