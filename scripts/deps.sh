@@ -5,8 +5,8 @@ set -eu
 
 main="cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 sox"
 test="$main clang-14 libclang-rt-14-dev libgtest-dev xvfb xauth libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386"
-# The screen tests: real pointer and key input, pictures, window trees, Wine's own fonts for its frames.
-test="$test xdotool imagemagick x11-utils fonts-wine"
+# The screen tests: real pointer and key input, pictures, window trees.
+test="$test xdotool imagemagick x11-utils"
 # plughost plot's pictures are read back as XML, with their numbers.
 test="$test python3"
 case "${1:-main}" in

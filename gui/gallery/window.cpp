@@ -151,7 +151,7 @@ void buildgallery(const std::string& folder, int x, int y)
     statictext("win.tedit", "edit box (Enter)", 270, 68, 190, 16, 0);
     editbox("win.edit", "type, then Enter", editproc, 270, 86, 190, 56, 0);
 
-    statictext("win.timages", "icon and bitmap buttons, static icon and bitmap", 10, 184, 300, 16, 0);
+    statictext("win.timages", "icon and bitmap buttons, static icon and bitmap", 10, 184, 450, 16, 0);
     iconbutton("win.iconbutton", folder + "gallery.ico", imageproc, 10, 202, 44, 44);
     bmpbutton("win.bmpbutton", folder + "gallery.bmp", imageproc, 62, 202, 44, 44);
     staticicon("win.staticicon", folder + "gallery.ico", 114, 202, 44, 44);
