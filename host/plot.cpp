@@ -25,8 +25,8 @@
 #include "host/plugin.h"
 #include "host/svg.h"
 
-impulseresponses measureresponses(const sampleproc& proc, const restartproc& restart, size_t maxcalls,
-                         size_t quietcalls)
+impulseresponses measureresponses(const sampleproc& proc, const restartproc& restart,
+                                  size_t maxcalls, size_t quietcalls)
 {
     // Every run makes an even number of calls, so that each channel meets the same one of the
     // equalizer's two alternating channel records in every run.
@@ -413,18 +413,22 @@ std::string eqplot(const std::string& title, const impulseresponses& r, bool set
         lines.push_back("No velbrin.ini beside the DLL: it outputs 0.0 until its editor or a "
                         "settings file sets it.");
     } else {
-        lines.push_back("low " + decibels(textvalue(p.lowtext)) + ", mid " +
-                        decibels(textvalue(p.midtext)) + ", high " + decibels(textvalue(p.hightext)) +
-                        "; mid frequency " + hertz(p.midfreq) + "; output gain " +
+        std::string gains = "low " + decibels(textvalue(p.lowtext)) + ", mid " +
+                            decibels(textvalue(p.midtext)) + ", high " +
+                            decibels(textvalue(p.hightext));
+        lines.push_back(gains + "; mid frequency " + hertz(p.midfreq) + "; output gain " +
                         decibels(textvalue(p.gaintext)) + "; order " + std::to_string(p.order) +
                         "; " + eqtypename(p.type));
         if (p.type == 0) {
             lines.push_back("Bypassed: only the output gain applies.");
         } else {
+            // A crossover at or above the limit is tuned to the limit (and mixed at mid gain).
             int32_t lowf = std::min(d.lowf, crosslimit), highf = std::min(d.highf, crosslimit);
-            lines.push_back("Crossovers at " + hertz(lowf) + (d.lowf >= crosslimit ? " (the limit)" : "") +
-                            " and " + hertz(highf) + (d.highf >= crosslimit ? " (the limit)" : "") +
-                            " (grey), the mid frequency in green.");
+            auto crossover = [](int32_t f, int32_t designed) {
+                return hertz(f) + (designed >= crosslimit ? " (the limit)" : "");
+            };
+            lines.push_back("Crossovers at " + crossover(lowf, d.lowf) + " and " +
+                            crossover(highf, d.highf) + " (grey), the mid frequency in green.");
             marks.push_back({static_cast<double>(lowf), hertz(lowf), false});
             marks.push_back({static_cast<double>(highf), hertz(highf), false});
             marks.push_back({static_cast<double>(p.midfreq), "mid " + hertz(p.midfreq), true});
@@ -476,9 +480,9 @@ std::string echopicture(const std::string& title, const echolevels& e, const tim
             peak = std::max(peak, v);
     // 0 dB at the top unless the echo is louder than the impulse; an unbounded one is cut at 60.
     double high = peak > 0 ? std::min(60.0, std::ceil(peak / 10) * 10) : 0;
-    axis a = {-90, high, high + 90 > 100 ? 20.0 : 10.0};
-    if (std::fmod(a.high - a.low, a.step) != 0)
-        a.high = a.low + std::ceil((a.high - a.low) / a.step) * a.step;
+    // Down to -90 dB, where an echo counts as gone; ticks every 10 dB, or 20 from -100 when
+    // the echo grows far beyond the impulse.
+    axis a = high > 10 ? axis{-100, 20 * std::ceil(high / 20), 20} : axis{-90, high, 10};
 
     svg.begingroup("axes");
     // Time 0 a little inside the frame, so that the impulse itself is not hidden by it.
@@ -542,7 +546,7 @@ std::string echotypename(int32_t type)
 {
     switch (type) {
     case 1:
-        return "type 1 (off: the input passes unchanged)";
+        return "type 1 (off)";
     case 2:
         return "type 2 (combine)";
     case 3:
@@ -600,9 +604,14 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
                     " s from an impulse on the left channel, less the response to silence (1e-7 "
                     "per tap).");
     std::string extra;
+    bool growing = false;
+    for (int t = 1; t <= 4; t++)
+        growing = growing || (p.tapon[t] == 1 && p.tapfeedback[t] >= 1);
+    if (growing && (p.echotype == 2 || p.echotype == 3))
+        extra = "A feedback of 1 or more: the echo grows without bound. ";
     if (r.stream[0].size() >= echocalls && last >= 0 &&
         last > (r.stream[0].size() - echoquietcalls) / 2 / framerate)
-        extra = "Still sounding after 10 s. ";
+        extra += "Still sounding after 10 s. ";
     double mirror = mirrordifference(r);
     if (mirror > 0.01)
         extra += "The right channel's impulse does not give the same response mirrored (up to " +
