@@ -168,3 +168,55 @@ TEST(paths, settings_file_beside_the_library)
 }
 
 } // namespace
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// A settings file is read only as far as a reader can need it, whatever sits at its path: a
+// gigabyte (a hole, taking no disk) and a link to an endless device give their first 64 KiB
+// at once; what is not there is missing, what cannot be read is unreadable.
+TEST(settings_files, read_only_up_to_the_limit)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("values_test-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.ini");
+    const std::string settings = " 200\r\n 100\r\n";
+    ASSERT_TRUE(writefile((dir / "small.ini").string(), settings));
+    ASSERT_TRUE(writefile((dir / "huge.ini").string(), settings));
+    fs::resize_file(dir / "huge.ini", 1ull << 30);
+    fs::create_symlink("/dev/zero", dir / "endless.ini");
+
+    struct row {
+        const char* name;
+        fileread result;
+        size_t size;
+        std::string start;
+    };
+    const row rows[] = {
+        {"small.ini", fileread::read, settings.size(), settings},
+        {"huge.ini", fileread::read, settingslimit, settings + '\0'},
+        {"endless.ini", fileread::read, settingslimit, std::string(1, '\0')},
+        {"missing.ini", fileread::missing, 0, ""},
+        {"nofolder/missing.ini", fileread::missing, 0, ""},
+        {"folder.ini", fileread::unreadable, 0, ""},
+    };
+    for (const row& r : rows) {
+        std::string bytes = "left over";
+        EXPECT_EQ(readstart((dir / r.name).string(), bytes), r.result) << r.name;
+        EXPECT_EQ(bytes.size(), r.size) << r.name;
+        EXPECT_EQ(bytes.substr(0, r.start.size()), r.start) << r.name;
+    }
+    std::string bytes;
+    EXPECT_EQ(readstart((dir / "huge.ini").string(), bytes, 5), fileread::read);
+    EXPECT_EQ(bytes, " 200\r");
+    EXPECT_TRUE(readfile((dir / "small.ini").string(), bytes));
+    EXPECT_FALSE(readfile((dir / "folder.ini").string(), bytes));
+    fs::remove_all(dir);
+}
+
+} // namespace

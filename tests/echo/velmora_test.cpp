@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/exported.h"
+#include "common/paths.h"
 #include "common/values.h"
 #include "echo/settings.h"
 #include "tests/support/plugincopy.h"
@@ -165,6 +166,50 @@ TEST_CASE(long_folder_path)
     EXPECT_EQ(GetModuleFileNameA(v.dll, loaded, sizeof loaded), dll.size());
     EXPECT_EQ(v.plugininit(), 0) << "the settings file beside the DLL";
     EXPECT_EQ(v.pluginproc(0.125f), 0.125f) << "and its type 1";
+}
+
+// The folder names of the table are outside the ANSI code page (Wine's is 1252 here, with
+// neither the Polish nor the Japanese letters): the library finds its own folder, reads its
+// settings there and writes them back there when its editor closes. The type line is written
+// as "&H1", which reads as 1 but is not what the writer writes, so the rewrite shows.
+TEST_CASE(folder_names_outside_the_ansi_code_page)
+{
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    for (const wchar_t* name : {L"velmora-Zażółć gęślą jaźń", L"velmora-設定フォルダ"}) {
+        BOOL lossy = FALSE;
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &lossy);
+        if (!lossy)
+            check::skip("the ANSI code page " + std::to_string(GetACP()) + " holds these letters");
+        const std::wstring folder = std::wstring(current) + L"\\" + name;
+        const std::wstring dll = folder + L"\\velmora.dll";
+        const std::string ini = utf8text(folder) + "\\velmora.ini";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        std::string text = settings(1, 100, 0.5f, 1);
+        const std::string typeline = "\r\n 1\r\n 1\r\n 1\r\n 1\r\n 1\r\n"; // lines 83 to 88
+        const size_t at = text.rfind(typeline);
+        EXPECT_TRUE(at != std::string::npos) << "no type line in the settings text";
+        if (at == std::string::npos)
+            return;
+        text.replace(at, typeline.size(), "\r\n 1\r\n&H1\r\n 1\r\n 1\r\n 1\r\n 1\r\n");
+        EXPECT_TRUE(CopyFileW(widetext(dllpath).c_str(), dll.c_str(), FALSE) && writefile(ini, text))
+            << "cannot make " << utf8text(folder);
+        HMODULE v = LoadLibraryW(dll.c_str());
+        EXPECT_TRUE(v != nullptr) << "LoadLibraryW, error " << GetLastError();
+        if (!v)
+            continue;
+        auto init = exported<int(__cdecl*)()>(v, "plugininit");
+        auto proc = exported<float(__cdecl*)(float)>(v, "pluginproc");
+        auto start = exported<int(__cdecl*)()>(v, "startpluginmain");
+        auto close = exported<int(__cdecl*)()>(v, "closepluginmain");
+        EXPECT_EQ(init(), 0) << utf8text(folder);
+        EXPECT_EQ(proc(0.125f), 0.125f) << "type 1 from " << ini;
+        start();
+        close();
+        std::string after;
+        EXPECT_TRUE(readfile(ini, after)) << ini;
+        EXPECT_EQ(after.substr(after.size() - typeline.size()), typeline) << "the editor did not write " << ini;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/paths.h"
 #include "common/values.h"
 #include "equalizer/settings.h"
 #include "tests/support/noise.h"
@@ -158,6 +159,47 @@ TEST_CASE(unreadable_settings_file_changes_nothing)
         differ += bits(out[i]) != bits(reference[i]);
     EXPECT_EQ(differ, 0u) << "samples changed after reading an unreadable file";
     RemoveDirectoryA(ini.c_str());
+}
+
+// The folder names of the table are outside the ANSI code page (Wine's is 1252 here, with
+// neither the Polish nor the Japanese letters): the library finds its own folder, reads its
+// settings there and writes them back there when its editor closes. The type line is written
+// as "&H0", which reads as 0 but is not what the writer writes, so the rewrite shows.
+TEST_CASE(folder_names_outside_the_ansi_code_page)
+{
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    for (const wchar_t* name : {L"velbrin-Zażółć gęślą jaźń", L"velbrin-設定フォルダ"}) {
+        BOOL lossy = FALSE;
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &lossy);
+        if (!lossy)
+            check::skip("the ANSI code page " + std::to_string(GetACP()) + " holds these letters");
+        const std::wstring folder = widetext(workfolder) + L"\\" + name;
+        const std::wstring dll = folder + L"\\velbrin.dll";
+        const std::string ini = utf8text(folder) + "\\velbrin.ini";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        std::string text = settings("0", "0", "0", "0", 1, 0);
+        const std::string typeline = "\r\n 0\r\n"; // line 10, type 0: bypassed at 0 dB
+        EXPECT_EQ(text.substr(text.size() - typeline.size()), typeline);
+        text.replace(text.size() - typeline.size(), typeline.size(), "\r\n&H0\r\n");
+        EXPECT_TRUE(CopyFileW(widetext(dllpath).c_str(), dll.c_str(), FALSE) && writefile(ini, text))
+            << "cannot make " << utf8text(folder);
+        HMODULE v = LoadLibraryW(dll.c_str());
+        EXPECT_TRUE(v != nullptr) << "LoadLibraryW, error " << GetLastError();
+        if (!v)
+            continue;
+        auto init = exported<int(__cdecl*)()>(v, "plugininit");
+        auto proc = exported<float(__stdcall*)(float)>(v, "pluginproc@4");
+        auto start = exported<int(__cdecl*)()>(v, "startpluginmain");
+        auto close = exported<int(__cdecl*)()>(v, "closepluginmain");
+        EXPECT_EQ(init(), 0) << utf8text(folder);
+        EXPECT_EQ(proc(0.125f), 0.125f) << "type 0 from " << ini;
+        start();
+        close();
+        std::string after;
+        EXPECT_TRUE(readfile(ini, after)) << ini;
+        EXPECT_EQ(after.substr(after.size() - typeline.size()), typeline) << "the editor did not write " << ini;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "host/wav.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -134,6 +135,88 @@ TEST(wav, refusals)
         EXPECT_NE(error.find(r.says), std::string::npos) << "message: " << error;
         std::fclose(f);
     }
+}
+
+// A data size of 0xFFFFFFFF comes from writers that did not know the length: the samples
+// run to the end of the file. A larger size than the file holds is cut to what is there.
+TEST(wav, data_sizes_beyond_the_file)
+{
+    const std::string samples("\x00\x40\x00\x80\x00\x20\x00\xC0\x01\x00\x02\x00", 12);
+    struct row {
+        uint32_t stated;
+        uint64_t databytes;
+        bool truncated;
+    };
+    const row rows[] = {{0xFFFFFFFFu, 12, false}, {1000, 12, true}, {8, 8, false}};
+    for (const row& r : rows) {
+        std::string file = wavbytes({1, 2, 44100, 16, false}, samples);
+        for (int i = 0; i < 4; i++)
+            file[file.size() - samples.size() - 4 + i] = static_cast<char>(r.stated >> (8 * i));
+        FILE* f = memoryfile(file);
+        wavinfo info;
+        std::string error;
+        ASSERT_TRUE(readwavheader(f, info, error)) << error;
+        EXPECT_EQ(info.databytes, r.databytes) << "stated " << r.stated;
+        EXPECT_EQ(info.frames(), r.databytes / 4) << "stated " << r.stated;
+        EXPECT_EQ(info.truncated(), r.truncated) << "stated " << r.stated;
+        std::fclose(f);
+    }
+}
+
+// Damaged files are refused at their first bad chunk header, however long they are: a file
+// of two gigabytes of zeros (a hole) is refused as fast as a short one.
+TEST(wav, damaged_headers_are_refused_at_once)
+{
+    const std::string riff = std::string("RIFF\xFF\xFF\xFF\xFFWAVE", 12);
+    std::string extensible = wavbytes({1, 2, 44100, 16, true}, "abcd");
+    std::string foreign = extensible, shortsize = extensible;
+    foreign[20 + 30] = 0x01; // a byte of the sub-format GUID's fixed tail
+    shortsize[20 + 16] = 20; // the extension's size, below the 22 it must have
+    std::string manychunks = riff;
+    for (int i = 0; i < 1001; i++)
+        manychunks += std::string("JUNK\0\0\0\0", 8);
+    struct row {
+        std::string bytes;
+        uint64_t size; // with a hole to this size
+        const char* says;
+    };
+    const row rows[] = {
+        {riff, 2ull << 30, "no chunk header at byte 12"},
+        {riff + std::string("\x01\x02\x03\x04\0\0\0\0", 8), 0, "no chunk header at byte 12"},
+        {riff + "fmt " + std::string("\x10\0\0\0", 4) + std::string(16, '\0'), 1ull << 30,
+         "no chunk header at byte 36"},
+        {manychunks, 0, "more than 1000 chunks"},
+        {foreign, 0, "unknown sub-format"},
+        {shortsize, 0, "extensible format chunk is too short"},
+        {"RF64" + riff.substr(4), 0, "RF64"},
+    };
+    for (const row& r : rows) {
+        FILE* f = memoryfile(r.bytes);
+        if (r.size)
+            ASSERT_EQ(ftruncate(fileno(f), static_cast<off_t>(r.size)), 0);
+        wavinfo info;
+        std::string error;
+        EXPECT_FALSE(readwavheader(f, info, error));
+        EXPECT_NE(error.find(r.says), std::string::npos) << "message: " << error;
+        std::fclose(f);
+    }
+}
+
+// The longest output plughost writes still has true sizes; one frame more would not fit.
+TEST(wav, float_header_sizes_at_the_limit)
+{
+    auto field = [](const std::string& h, size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; i--)
+            v = v << 8 | static_cast<unsigned char>(h[at + i]);
+        return v;
+    };
+    const std::string h = floatheader(maxfloatframes);
+    ASSERT_EQ(h.size(), floatheaderbytes);
+    EXPECT_EQ(field(h, 54), maxfloatframes * 8) << "data size";
+    EXPECT_EQ(field(h, 4), maxfloatframes * 8 + floatheaderbytes - 8) << "RIFF size";
+    EXPECT_EQ(field(h, 46), maxfloatframes) << "fact frame count";
+    EXPECT_GT((maxfloatframes + 1) * 8 + floatheaderbytes - 8, 0xFFFFFFFFull);
 }
 
 TEST(wav, float_output_header)
