@@ -17,13 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "common/values.h"
 #include "common/windowplace.h"
 #include "echo/settings.h"
 #include "equalizer/design.h"
 #include "equalizer/settings.h"
+#include "host/outfile.h"
 #include "host/plugin.h"
 #include "host/svg.h"
+#include "host/widepath.h"
 
 impulseresponses measureresponses(const sampleproc& proc, const restartproc& restart,
                                   size_t maxcalls, size_t quietcalls)
@@ -410,8 +413,8 @@ std::string eqplot(const std::string& title, const impulseresponses& r, bool set
     std::vector<eqmark> marks;
     std::string note;
     if (!settings) {
-        lines.push_back("No velbrin.ini beside the DLL: it outputs 0.0 until its editor or a "
-                        "settings file sets it.");
+        lines.push_back("The DLL read no velbrin.ini beside it: it outputs 0.0 until its editor or "
+                        "a settings file sets it.");
     } else {
         std::string gains = "low " + decibels(textvalue(p.lowtext)) + ", mid " +
                             decibels(textvalue(p.midtext)) + ", high " +
@@ -593,8 +596,8 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
 
     std::vector<std::string> lines;
     if (!settings) {
-        lines.push_back("No velmora.ini beside the DLL: the echo is silent until its editor or a "
-                        "settings file sets it.");
+        lines.push_back("The DLL read no velmora.ini beside it: the echo is silent until its editor "
+                        "or a settings file sets it.");
     } else {
         lines.push_back(echotypename(p.echotype) + "; " + taptext(p, 1) + "; " + taptext(p, 2));
         lines.push_back(taptext(p, 3) + "; " + taptext(p, 4));
@@ -641,22 +644,22 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
     return echopicture(title, e, t, taps, wrap(lines), note);
 }
 
-std::string settingspath(const std::string& dllpath, const char* name)
+// This program's own file, which no output may replace.
+std::string selffile()
 {
-    size_t slash = dllpath.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string(".") : dllpath.substr(0, slash)) + "\\" + name;
+    std::wstring path(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    path.resize(n < path.size() ? n : 0);
+    return utf8text(path);
 }
 
-// The picture at path, whole or not at all: an existing file is replaced only by a complete one.
-bool writewhole(const std::string& path, const std::string& bytes)
+// The picture at path, whole or not at all, as plughost writes every output: an existing file
+// is replaced only by a complete one.
+bool writepicture(const std::string& path, const std::string& svg)
 {
-    std::string part = path + ".part";
-    if (!writefile(part, bytes)) {
-        DeleteFileA(part.c_str());
-        return false;
-    }
-    if (!MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(part.c_str());
+    outfile out;
+    if (!createout(out, path) || !writeout(out, svg.data(), svg.size()) || !commitout(out)) {
+        std::fprintf(stderr, "plughost: %s; %s was not written\n", out.error.c_str(), path.c_str());
         return false;
     }
     return true;
@@ -682,7 +685,7 @@ int plotmode(int argc, char** argv)
         std::fprintf(stderr, "usage: plughost plot <plugin.dll> <out.svg> [title]\n");
         return 2;
     }
-    const std::string dllpath = fullpath(argv[0]);
+    const std::string dllpath = utf8fullpath(argv[0]);
     const std::string outpath = argv[1];
     plugin p;
     if (!loadplugin(dllpath, p))
@@ -692,11 +695,24 @@ int plotmode(int argc, char** argv)
         return 1;
     }
     const bool echo = p.c != nullptr;
-    const char* ininame = echo ? "velmora.ini" : "velbrin.ini";
+    const std::string settingsfile = utf8text(folderof(widetext(dllpath))) + "\\" +
+                                     (echo ? "velmora.ini" : "velbrin.ini");
+    std::string conflict = outputconflict(outpath, {{dllpath, "the plug-in"},
+                                                    {settingsfile, "the plug-in's settings file"},
+                                                    {selffile(), "plughost itself"}});
+    if (!conflict.empty()) {
+        std::fprintf(stderr, "plughost: the output %s %s; nothing was written, name another output\n",
+                     outpath.c_str(), conflict.c_str());
+        return 1;
+    }
     std::string bytes;
-    readfile(settingspath(dllpath, ininame), bytes);
+    readfile(settingsfile, bytes);
     const bool settings = p.init() == 0;
-    if (!settings)
+    if (!settings && GetFileAttributesW(widetext(settingsfile).c_str()) != INVALID_FILE_ATTRIBUTES)
+        std::fprintf(stderr, "plughost: the settings file %s is there but cannot be read; the plug-in "
+                             "runs on its start values: the echo is silent and the equalizer "
+                             "outputs 0.0\n", settingsfile.c_str());
+    else if (!settings)
         std::fprintf(stderr, "plughost: no settings file beside the plug-in; until it has one, "
                              "the echo is silent and the equalizer outputs 0.0\n");
 
@@ -711,10 +727,8 @@ int plotmode(int argc, char** argv)
     impulseresponses r = echo ? measureresponses(proc, restart, echocalls, echoquietcalls)
                               : measureresponses(proc, restart, eqcalls, 0);
     std::string svg = echo ? echoplot(title, r, settings, bytes) : eqplot(title, r, settings, bytes);
-    if (!writewhole(outpath, svg)) {
-        std::fprintf(stderr, "plughost: cannot write %s\n", outpath.c_str());
+    if (!writepicture(outpath, svg))
         return 1;
-    }
     std::fprintf(stderr, "plughost: wrote %s, %s of %s measured over %.1f s, %.2f s of process time\n",
                  outpath.c_str(), what.c_str(), dllname.c_str(), r.stream[0].size() / 2 / framerate,
                  processseconds());

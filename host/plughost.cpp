@@ -510,8 +510,8 @@ int main(int argc, char** argv)
         return devicemode(wargc - 2, wargv + 2);
     if (argc >= 2 && std::string(argv[1]) == "edit")
         return editmode(argc - 2, argv + 2);
-    if (argc >= 2 && std::string(argv[1]) == "plot")
-        return plotmode(argc - 2, argv + 2);
+    if (wargc >= 2 && std::string(wargv[1]) == "plot")
+        return plotmode(wargc - 2, wargv + 2);
     if (wargc >= 3 && std::string(wargv[1]) == "bench")
         return bench(wargc - 2, wargv + 2);
     if (wargc == 4)

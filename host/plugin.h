@@ -1,14 +1,16 @@
-// An effect DLL loaded by its path, as plughost's modes load it, with its two ways of taking
-// a sample: velmora exports a C-convention "pluginproc", velbrin a standard-call
-// "pluginproc@4" that removes its own argument; which one is found decides how every sample
-// is passed. The messages are the ones every mode gives.
+// An effect DLL loaded by its path (UTF-8, made whole by utf8fullpath), as plughost's modes
+// load it, with its two ways of taking a sample: velmora exports a C-convention "pluginproc",
+// velbrin a standard-call "pluginproc@4" that removes its own argument; which one is found
+// decides how every sample is passed. The messages are the ones every mode gives.
 #pragma once
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "common/paths.h"
 #include "host/exported.h"
+#include "host/widepath.h"
 
 struct plugin {
     using cproc = float(__cdecl*)(float);
@@ -23,21 +25,12 @@ struct plugin {
     float operator()(float sample) const { return c ? c(sample) : std(sample); }
 };
 
-// A relative path made whole, so that the DLL finds its settings file whatever the current
-// folder later becomes.
-inline std::string fullpath(const char* path)
-{
-    char buf[MAX_PATH * 4];
-    DWORD n = GetFullPathNameA(path, sizeof buf, buf, nullptr);
-    return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string(path);
-}
-
 inline bool loadplugin(const std::string& path, plugin& p)
 {
-    p.dll = LoadLibraryA(path.c_str());
+    p.dll = LoadLibraryW(widetext(path).c_str());
     if (!p.dll) {
-        std::fprintf(stderr, "plughost: cannot load %s (Windows error %lu)\n", path.c_str(),
-                     GetLastError());
+        std::fprintf(stderr, "plughost: cannot load %s: %s\n", path.c_str(),
+                     errortext(GetLastError()).c_str());
         return false;
     }
     p.init = exported<plugin::initproc>(p.dll, "plugininit");

@@ -5,6 +5,7 @@
 #   plot_test.sh <plughost.exe> <velmora.dll> <velbrin.dll> <plug-tesh.dll> <starter velmora.ini>
 #                <starter velbrin.ini> <svgcheck.py>
 set -u
+export LC_ALL=C.UTF-8 # the names below reach Wine as UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 check=$7
@@ -40,9 +41,15 @@ python3 "$check" titled.svg echo 'a <"preset"> & more' || fail "the titled pictu
 # Without a settings file: a warning, and a picture that says why nothing is heard.
 plot bare/velbrin.dll bare-eq.svg || fail "plot without velbrin.ini: $(cat err.txt)"
 grep -q "no settings file" err.txt || fail "no warning without velbrin.ini: $(cat err.txt)"
-python3 "$check" bare-eq.svg silent "No velbrin.ini beside the DLL" || fail "the bare equalizer's picture"
+python3 "$check" bare-eq.svg silent "read no velbrin.ini beside it" || fail "the bare equalizer's picture"
 plot bare/velmora.dll bare-echo.svg || fail "plot without velmora.ini: $(cat err.txt)"
-python3 "$check" bare-echo.svg silent "No velmora.ini beside the DLL" || fail "the bare echo's picture"
+python3 "$check" bare-echo.svg silent "read no velmora.ini beside it" || fail "the bare echo's picture"
+
+# Folders and files named in letters outside the ANSI code page.
+mkdir "Zażółć gęślą jaźń" 音声フォルダ
+cp velbrin.dll velbrin.ini "Zażółć gęślą jaźń"/
+plot "Zażółć gęślą jaźń/velbrin.dll" 音声フォルダ/図.svg "gęślą" || fail "plot with non-ASCII names: $(cat err.txt)"
+python3 "$check" 音声フォルダ/図.svg eq "gęślą (velbrin.dll)" "order 3" || fail "the picture with non-ASCII names"
 
 refuse() { # refuse <what> <expected text in the message> <dll> <out>
   if plot "$3" "$4"; then
@@ -57,12 +64,16 @@ printf 'MZ but not a library' > fake.dll
 refuse "a file that is no DLL" "cannot load" fake.dll kept.svg
 refuse "a missing DLL" "cannot load" missing.dll new.svg
 [ ! -e new.svg ] || fail "a refused plot wrote a picture"
-refuse "an output in a missing folder" "cannot write" velbrin.dll nofolder/eq.svg
+refuse "an output in a missing folder" "was not written" velbrin.dll nofolder/eq.svg
 [ ! -e nofolder ] || fail "plot made a folder for its output"
 mkdir adir
-refuse "an output that is a folder" "cannot write" velmora.dll adir
+refuse "an output that is a folder" "is a folder" velmora.dll adir
 [ -d adir ] && [ -z "$(ls adir)" ] || fail "plot wrote into the folder"
-ls ./*.part >/dev/null 2>&1 && fail "plot left a partial picture: $(ls ./*.part)"
+cp velbrin.ini velbrin.ini.before
+refuse "the settings file as the output" "settings file" velbrin.dll velbrin.ini
+cmp -s velbrin.ini velbrin.ini.before || fail "a refused plot changed the settings file"
+refuse "the plug-in as the output" "the plug-in" velmora.dll VELMORA.DLL
+ls ./*.partial >/dev/null 2>&1 && fail "plot left a partial picture: $(ls ./*.partial)"
 wine plughost.exe plot velbrin.dll 2>err.txt
 [ $? -eq 2 ] || fail "plot without an output did not end with the usage's code 2"
 grep -q "usage: plughost plot" err.txt || fail "no usage line: $(cat err.txt)"
