@@ -6,6 +6,12 @@
 //   plughost device <plugin.dll> ...           a device plug-in's negotiated format
 //   plughost plot <plugin.dll> <out.svg>       a picture of what the effect does (host/plot.h)
 //   plughost edit <plugin.dll> [in.wav out.wav]  the editor open, the sound running meanwhile
+//
+// Processing keeps the user's files: the output is refused before anything is written when it
+// is the input, the plug-in, its settings file or plughost itself (by file identity, whatever
+// the spelling), or when it would not fit in a WAV file's 32-bit sizes; it is written to a
+// temporary file put in place only when whole (host/outfile.h), so an interrupted or failed
+// run leaves nothing. Paths may hold any letters: they come from the wide command line.
 #include <windows.h>
 
 #include <algorithm>
@@ -286,7 +292,7 @@ int processfile(const std::string& pluginpath, const std::string& inpath, const 
     }
     double elapsed = now() - start;
     if (progress)
-        std::fprintf(stderr, "\r");
+        std::fprintf(stderr, "\r              \r");
     if (interrupted.load()) {
         std::fprintf(stderr, "plughost: interrupted after %llu of %llu frames; %s was not written\n",
                      static_cast<unsigned long long>(done), static_cast<unsigned long long>(frames),
