@@ -79,12 +79,8 @@ HBITMAP makesection(const bitmapfileview& view, const std::vector<std::uint8_t>&
         return nullptr;
     }
     const std::uint8_t* source = bytes.data() + view.bitsoffset;
-    if (!rle) {
-        // Same layout as the file's: rows of the same length in the same order.
-        std::memcpy(bits, source, view.bitsbytes);
-        return section;
-    }
-    // The decoder reads no more than biSizeImage bytes of the stream.
+    // GDI reads the rows the header describes, all inside the checked bytes, and an RLE
+    // stream's decoder no more than biSizeImage bytes.
     bitmapinfo streaminfo = describe(view, view.compression);
     streaminfo.header.biSizeImage = static_cast<DWORD>(view.bitsbytes);
     HDC memory = CreateCompatibleDC(nullptr);
