@@ -34,6 +34,28 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
 xvfb=""
 server=""
+# Wine processes of this prefix (by their environment and program, never by name): a run that
+# was killed outright leaves Wine's services behind, and they would stall the next run.
+leftovers() {
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    [ "$pid" = "$$" ] && continue
+    case "$(readlink "$dir/exe" 2>/dev/null)" in
+      *wine*) ;;
+      *) continue ;;
+    esac
+    if tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+      echo "$pid"
+    fi
+  done
+}
+endleftovers() {
+  pids=$(leftovers)
+  [ -n "$pids" ] || return 0
+  kill $pids 2>/dev/null || true
+  sleep 0.5
+  kill -9 $(leftovers) 2>/dev/null || true
+}
 child=""
 cleanup() {
   if [ -n "$child" ]; then
@@ -43,6 +65,7 @@ cleanup() {
     wineserver -k >/dev/null 2>&1 || true
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
+    endleftovers
   fi
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null || true
@@ -80,6 +103,7 @@ export DISPLAY=:$display
 mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX/.screen-lock"
 flock 9
+endleftovers
 wineserver -f >/dev/null 2>&1 </dev/null &
 server=$!
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
