@@ -20,3 +20,6 @@ extern bool galleryquit;
 // graphic views (graphic box, OpenGL).
 constexpr int galleryheight = 344;
 constexpr int galleryfreetop = 306;
+
+// Adds the menu bar to "win" and opens the graphic box and OpenGL view windows beside it (graphics.cpp).
+void gallerygraphics();

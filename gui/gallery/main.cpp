@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     int x = argc > 2 ? std::atoi(argv[1]) : 40;
     int y = argc > 2 ? std::atoi(argv[2]) : 40;
     buildgallery(folder, x, y);
+    gallerygraphics();
     std::printf("ready\n");
     std::fflush(stdout);
     while (!galleryquit && !guiinput.quit) {
