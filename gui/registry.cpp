@@ -38,13 +38,38 @@ HICON firsticon(const std::string& path)
     return reinterpret_cast<UINT_PTR>(icon) <= 1 ? nullptr : icon;
 }
 
+BOOL CALLBACK firstname(HMODULE, LPCSTR, LPSTR name, LONG_PTR found)
+{
+    auto* first = reinterpret_cast<std::string*>(found);
+    *first = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<UINT_PTR>(name)) : std::string(name);
+    return FALSE;
+}
+
+// The host program's first icon from its own resources, as ExtractIconA would give it.
+HICON hostfirsticon()
+{
+    HMODULE host = GetModuleHandleA(nullptr);
+    std::string first;
+    EnumResourceNamesA(host, RT_GROUP_ICON, firstname, reinterpret_cast<LONG_PTR>(&first));
+    if (first.empty())
+        return nullptr;
+    return static_cast<HICON>(LoadImageA(host, first.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+}
+
 void loadwindowicon()
 {
-    if (!fileexists(guisetup.iconpath))
+    bool host = false;
+    if (!fileexists(guisetup.iconpath)) {
         guisetup.iconpath = hostprogrampath();
+        host = true;
+    }
     if (guisetup.icon)
         DestroyIcon(guisetup.icon);
     guisetup.icon = firsticon(guisetup.iconpath);
+    // ExtractIconA opens no path of MAX_PATH characters or more; the host's own icon is in
+    // its resources anyway.
+    if (!guisetup.icon && host && guisetup.iconpath.size() >= MAX_PATH)
+        guisetup.icon = hostfirsticon();
 }
 
 void remakebrushes()
