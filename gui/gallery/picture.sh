@@ -4,7 +4,7 @@
 #   tests/support/screen/run.sh -p <wineprefix> sh gui/gallery/picture.sh <gallery.exe> <out.png>
 #
 # Runs on the X screen that run.sh starts: opens the gallery, waits for its "ready" line,
-# takes the screen and cuts the window out of it. Needs ImageMagick (import, convert) and
+# takes the screen and cuts its windows out of it. Needs ImageMagick (import, convert) and
 # xwininfo. The README's picture is gui/gallery/gallery.png, made this way.
 set -eu
 [ $# -eq 2 ] || { echo "usage: $0 <gallery.exe> <out.png>" >&2; exit 2; }
@@ -25,9 +25,18 @@ until grep -q '^ready' "$log"; do
   sleep 0.1
 done
 sleep 1 # let every control paint
-geometry=$(xwininfo -name "gui_tarvo gallery" | awk '
-  /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-  /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
+# The gallery's windows are all titled "gui_tarvo ...": cut out the rectangle around them.
+geometry=$(xwininfo -root -children | awk '
+  /"gui_tarvo[^"]*":/ {
+    for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$/) { g = $i; break }
+    split(g, p, /[x+]/); w = p[1]; h = p[2]; x = p[3]; y = p[4]
+    if (n++ == 0 || x < left) left = x
+    if (n == 1 || y < top) top = y
+    if (n == 1 || x + w > right) right = x + w
+    if (n == 1 || y + h > bottom) bottom = y + h
+  }
+  END { if (n) print right - left "x" bottom - top "+" left "+" top }')
+[ -n "$geometry" ] || { echo "no gallery window on the screen" >&2; exit 1; }
 shot=$(mktemp --suffix=.png)
 import -window root "$shot"
 convert "$shot" -crop "$geometry" +repage "$out"
