@@ -145,6 +145,34 @@ TEST_CASE(enter_calls_the_focused_control_once_per_press)
     guiclose("nomsg");
 }
 
+// As in the editors: the toolkit runs on a thread of its own, once and again after it ended.
+TEST_CASE(the_toolkit_runs_on_a_thread_of_its_own_again_and_again)
+{
+    needinput();
+    for (int run = 1; run <= 2; run++) {
+        DWORD windowthread = 0, procthread = 0, toolkitthread = 0;
+        bool clicked = false;
+        int left = -1;
+        screen::background editor([&] {
+            toolkitthread = GetCurrentThreadId();
+            buildgallery(galleryfolder, 40, 40);
+            gallerylog.clear();
+            windowthread = GetWindowThreadProcessId(guihandle("win"), nullptr);
+            screen::clickmiddle(guihandle("win.hello"));
+            clicked = scanuntil([&] { return !gallerylog.empty(); });
+            procthread = GetCurrentThreadId(); // the procedure ran inside this thread's guiscan
+            guiclose("nomsg");
+            left = screen::threadwindows();
+        });
+        editor.join();
+        EXPECT_EQ(windowthread, toolkitthread) << "run " << run;
+        EXPECT_TRUE(clicked) << "run " << run;
+        EXPECT_EQ(procthread, toolkitthread) << "run " << run;
+        EXPECT_EQ(lastline(), std::string("helloproc win.hello guinotify=0")) << "run " << run;
+        EXPECT_EQ(left, 0) << "run " << run;
+    }
+}
+
 TEST_CASE(guikeystate_reads_this_threads_key_state)
 {
     needinput();

@@ -43,7 +43,17 @@ TEST_CASE(the_window_class_is_registered_once_with_its_extra_bytes_and_brush)
     EXPECT_TRUE(info.lpfnWndProc == guiwindowproc);
     HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(second, GCLP_HBRBACKGROUND));
     EXPECT_EQ(fixture::brushcolour(brush), RGB(10, 20, 30));
-    EXPECT_EQ(GetWindowTextLengthA(first), 9) << "caption " << screen::text(first);
+    EXPECT_EQ(screen::text(first), std::string("one title"));
+    openwindow("tool", "tool", 5, 6, 150, 90, WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW);
+    HWND tool = guihandle("tool");
+    EXPECT_EQ(fixture::style(tool) & (WS_POPUP | WS_CAPTION), static_cast<DWORD>(WS_POPUP | WS_CAPTION));
+    EXPECT_TRUE(GetWindowLongA(tool, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    RECT r;
+    GetWindowRect(tool, &r);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.top, 6);
+    EXPECT_EQ(r.right - r.left, 150);
+    EXPECT_EQ(r.bottom - r.top, 90);
 
     // The next registration, after guiclose, takes the colour then current.
     guiclose("nomsg");
