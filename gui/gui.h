@@ -155,8 +155,10 @@ private:
 
 // ---- Start-up, registry and windows ----
 
-// The toolkit's share of module start-up, under the loader lock: records the module handle,
-// the desktop and the icon path only. The icon and the brushes follow at the first guiinit.
+// The toolkit's share of module start-up, under the loader lock: records the module handle
+// (used for the window class, the controls, icons and dialogs), the desktop and the icon path
+// only. The window icon and the brushes follow at the first guiinit (or openwindow), since
+// extracting an icon may load libraries.
 void guistartup(HINSTANCE module);
 
 int guiaddcontrol(const std::string& name, const std::string& text, guiproc proc, int x, int y,
