@@ -33,6 +33,10 @@ std::string outputconflict(const std::string& path, const std::vector<guardedfil
     const bool exists = identify(full, output);
     if (exists && output.folder)
         return "is a folder";
+    // Windows would refuse to replace it only at the end, after all the work; Wine (as Unix
+    // renames) would replace it.
+    if (exists && output.readonly)
+        return "is read-only";
     const bool folderknown = identify(folderof(full), outputfolder);
     for (const guardedfile& g : guarded) {
         const std::wstring other = widefullpath(g.path);

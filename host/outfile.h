@@ -16,8 +16,8 @@ struct guardedfile {
     std::string role;
 };
 
-// Why the output may not be written at path, or "" when it may: path names a folder or no
-// file at all, or the same file as one of the guarded ones, compared by identity (volume and
+// Why the output may not be written at path, or "" when it may: path names a folder, a
+// read-only file or no file at all, or the same file as one of the guarded ones, compared by identity (volume and
 // file index), not by name. A guarded file that does not exist yet (a settings file to come)
 // is the output when both lie in the same folder, by identity, under the same name, without
 // regard to case.

@@ -70,6 +70,7 @@ bool identify(const std::wstring& path, fileidentity& id)
     id.high = info.nFileIndexHigh;
     id.low = info.nFileIndexLow;
     id.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    id.readonly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     return true;
 }
 

@@ -35,6 +35,7 @@ FILE* openfile(const std::string& path, const wchar_t* mode);
 struct fileidentity {
     DWORD volume = 0, high = 0, low = 0;
     bool folder = false;
+    bool readonly = false;
     bool operator==(const fileidentity& o) const
     {
         return volume == o.volume && high == o.high && low == o.low;

@@ -63,6 +63,8 @@ sox -V1 -n -r 44100 -c 1 -b 16 mono.wav synth 0.1 sine 440
 sox -V1 -n -r 48000 -c 2 -b 16 rate.wav synth 0.1 sine 440
 printf 'this is not a sound file' > text.wav
 cp in.wav existing.wav
+cp in.wav readonly.wav && chmod a-w readonly.wav
+head -c $((44 + 88200)) in.wav > truncated.wav
 cp in.wav 音声フォルダ/音声.wav
 ln in.wav hardlink.wav
 ln -s in.wav symlink.wav
@@ -113,6 +115,7 @@ run|1|would become the plug-in's settings file|-|eqbare/velbrin.dll in.wav eqbar
 run|1|is the same file as plughost itself|-|velmora.dll in.wav plughost.exe
 run|1|is a folder|-|velmora.dll in.wav eq
 run|1|cannot create a file in|-|velmora.dll in.wav nofolder/out.wav
+run|1|is read-only|-|velmora.dll in.wav readonly.wav
 int|130|interrupted after|-|velmora.dll long.wav existing.wav
 term|143||-|velmora.dll long.wav existing.wav
 full|1|failed: .*stopped after [0-9]+ of 317520000 frames|-|velmora.dll long.wav existing.wav
@@ -125,6 +128,7 @@ run|0|peak in 0\.50|=ref.wav|"Zażółć gęślą jaźń/velmora.dll" 音声フ�
 run|0|peak in NaN, peak out NaN&&88200 of 88200 output samples are NaN or infinite; the first is at frame 0, left|#44100|velmora.dll nan.wav out.wav
 run|0|peak in infinite&&1 of 88200 input samples are NaN or infinite; the first is at frame 10, right channel|#44100|eq/velbrin.dll inf.wav out.wav
 run|0|1\.0 s of audio|#44100|velmora.dll unknownsize.wav out.wav
+run|0|shorter than its header says \(88200 of 176400 bytes|#22050|velmora.dll truncated.wav out.wav
 run|1|holds 550000000 frames.*at most 536870905 .*sox huge.wav part1.wav trim 0|-|velmora.dll huge.wav out.wav
 run|1|damaged: no chunk header at byte 12|-|velmora.dll zeros.wav out.wav
 run|1|damaged: no chunk header at byte 12|-|velmora.dll garbage.wav out.wav
