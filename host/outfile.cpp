@@ -66,7 +66,8 @@ bool createout(outfile& out, const std::string& path)
 {
     out.path = widefullpath(path);
     const std::wstring folder = folderof(out.path);
-    const std::wstring stem = folder + L"\\plughost-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring stem = folder + (folder.back() == L'\\' ? L"" : L"\\") + L"plughost-" +
+                              std::to_wstring(GetCurrentProcessId());
     for (int attempt = 0; attempt < 100; attempt++) {
         out.temporary = stem + L"-" + std::to_wstring(attempt) + L".partial";
         // Shared for deletion, so that the move into place works while the handle is open.

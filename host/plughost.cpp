@@ -72,7 +72,10 @@ bool loadplugin(const std::string& path, plugin& p)
 // velmora.dll still reads velmora.ini).
 std::string settingspath(const std::string& dllpath, const plugin& p)
 {
-    return utf8text(folderof(widetext(dllpath))) + "\\" + (p.c ? "velmora.ini" : "velbrin.ini");
+    std::string folder = utf8text(folderof(widetext(dllpath)));
+    if (folder.empty() || folder.back() != '\\')
+        folder += '\\';
+    return folder + (p.c ? "velmora.ini" : "velbrin.ini");
 }
 
 std::string selfpath()
@@ -505,7 +508,7 @@ int bench(int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int, char**)
 {
     // Processing, bench and device mode take the wide-character command line, in UTF-8.
     utf8arguments wide;
@@ -514,8 +517,8 @@ int main(int argc, char** argv)
     char** const wargv = wide.values();
     if (wargc >= 2 && std::string(wargv[1]) == "device")
         return devicemode(wargc - 2, wargv + 2);
-    if (argc >= 2 && std::string(argv[1]) == "edit")
-        return editmode(argc - 2, argv + 2);
+    if (wargc >= 2 && std::string(wargv[1]) == "edit")
+        return editmode(wargc - 2, wargv + 2);
     if (wargc >= 2 && std::string(wargv[1]) == "plot")
         return plotmode(wargc - 2, wargv + 2);
     if (wargc >= 3 && std::string(wargv[1]) == "bench")

@@ -38,7 +38,12 @@ std::string utf8fullpath(const std::string& path) { return utf8text(widefullpath
 std::wstring folderof(const std::wstring& path)
 {
     size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+    if (slash == std::wstring::npos)
+        return std::wstring(L".");
+    // "C:" alone would name the drive's current folder, not its root.
+    if (slash > 0 && path[slash - 1] == L':')
+        return path.substr(0, slash + 1);
+    return path.substr(0, slash);
 }
 
 std::wstring nameof(const std::wstring& path)

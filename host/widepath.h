@@ -23,7 +23,8 @@ void readarguments(utf8arguments& args);
 std::wstring widefullpath(const std::string& path);
 std::string utf8fullpath(const std::string& path);
 
-// The folder part of a full path (up to its last "\" or "/"), and the rest.
+// The folder part of a full path (up to its last "\" or "/", which a drive's root keeps:
+// "C:\"), and the rest.
 std::wstring folderof(const std::wstring& path);
 std::wstring nameof(const std::wstring& path);
 
