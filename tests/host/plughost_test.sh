@@ -98,8 +98,10 @@ snapshot() {
 # the output: - (none may appear), =file (the same bytes), #n (a float WAV of n frames) |
 # plughost's arguments, as shell words
 #
-# how: run; dev (the copy of plughost beside the false plug-tesh.dll); int and term (SIGINT,
-# SIGTERM once the temporary file is there); full (writes fail after about 10 MB).
+# how: run; dev (the copy of plughost beside the false plug-tesh.dll); int and term, the signal
+# sent once the temporary file is there (Wine turns SIGINT into Ctrl-C, and ends the process at
+# once on SIGTERM: no message, and the temporary file goes with its handle); full (writes fail
+# after about 10 MB, as on a full disk).
 table=$(cat <<'EOF'
 run|0|peak in 0\.50|#44100|velmora.dll in24.wav out.wav
 run|0|peak in 0\.50|=eqref.wav|eq/velbrin.dll in.wav out.wav
@@ -117,7 +119,7 @@ run|1|is a folder|-|velmora.dll in.wav eq
 run|1|cannot create a file in|-|velmora.dll in.wav nofolder/out.wav
 run|1|is read-only|-|velmora.dll in.wav readonly.wav
 int|130|interrupted after|-|velmora.dll long.wav existing.wav
-term|143||-|velmora.dll long.wav existing.wav
+term|[1-9][0-9]*||-|velmora.dll long.wav existing.wav
 full|1|failed: .*stopped after [0-9]+ of 317520000 frames|-|velmora.dll long.wav existing.wav
 run|0|peak in 0\.50|=ref.wav|big/velmora.dll in.wav out.wav
 run|0|peak in 0\.50|#44100|zero/velmora.dll in.wav out.wav
