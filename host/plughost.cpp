@@ -510,7 +510,7 @@ int bench(int argc, char** argv)
 
 int main(int, char**)
 {
-    // Processing, bench and device mode take the wide-character command line, in UTF-8.
+    // Every mode takes the wide-character command line, in UTF-8.
     utf8arguments wide;
     readarguments(wide);
     const int wargc = wide.count();
