@@ -63,3 +63,18 @@ std::string brintext(const eqparams& p)
     writebands(out, p);
     return out.bytes();
 }
+
+std::string eqsettingstext(const eqbands& b)
+{
+    eqparams p{};
+    windowplace w{};
+    readeqsettings({}, p, w);
+    p.lowtext = b.low;
+    p.midtext = b.mid;
+    p.hightext = b.high;
+    p.midfreqtext = b.midfreq;
+    p.gaintext = b.gain;
+    p.order = b.order;
+    p.type = b.type;
+    return eqsettingstext(p, w);
+}

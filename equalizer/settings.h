@@ -15,6 +15,15 @@ extern windowplace eqwindow;
 void readeqsettings(std::string_view bytes, eqparams& p, windowplace& w);
 std::string eqsettingstext(const eqparams& p, const windowplace& w);
 
+// A whole "velbrin.ini" with these bands, order and type, every other value at the default
+// that reading an empty file gives. For the tools and tests that write settings files.
+struct eqbands {
+    std::string low, mid, high, midfreq, gain;
+    int32_t order;
+    int32_t type;
+};
+std::string eqsettingstext(const eqbands& b);
+
 // The five texts, the order and the type; the preset's other fields stay as they were.
 void readbrin(std::string_view bytes, eqparams& p);
 std::string brintext(const eqparams& p);

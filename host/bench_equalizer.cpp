@@ -9,17 +9,7 @@ namespace {
 
 std::string equalizerini(int order, int type)
 {
-    eqparams p{};
-    windowplace w{};
-    readeqsettings({}, p, w); // every value at its default
-    p.lowtext = "6";
-    p.midtext = "0";
-    p.hightext = "-6";
-    p.midfreqtext = "800";
-    p.gaintext = "0";
-    p.order = order;
-    p.type = type;
-    return eqsettingstext(p, w);
+    return eqsettingstext(eqbands{"6", "0", "-6", "800", "0", order, type});
 }
 
 } // namespace

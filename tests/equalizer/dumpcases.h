@@ -44,19 +44,9 @@ inline std::vector<dumpcase> cases()
     for (const bands& b : sets) {
         for (int type = 0; type <= 3; type++) {
             for (int order = 0; order <= 6; order++) {
-                eqparams p{};
-                windowplace w{};
-                readeqsettings({}, p, w);
-                p.lowtext = b.low;
-                p.midtext = b.mid;
-                p.hightext = b.high;
-                p.midfreqtext = b.midfreq;
-                p.gaintext = b.gain;
-                p.order = order;
-                p.type = type;
                 all.push_back({std::string(b.label) + ", type " + std::to_string(type) + ", order " +
                                    std::to_string(order),
-                               true, eqsettingstext(p, w)});
+                               true, eqsettingstext(eqbands{b.low, b.mid, b.high, b.midfreq, b.gain, order, type})});
             }
         }
     }

@@ -294,15 +294,7 @@ TEST(equalizer_settings, hostile_values_are_used_without_undefined_behaviour)
     for (const hostile& c : cases) {
         // The writer writes the order and the type as integers; these cases need any text
         // there, so the file's last two lines are replaced.
-        eqparams p{};
-        windowplace w{};
-        readeqsettings({}, p, w);
-        p.lowtext = c.low;
-        p.midtext = c.mid;
-        p.hightext = c.high;
-        p.midfreqtext = c.midfreq;
-        p.gaintext = c.gain;
-        std::string bytes = eqsettingstext(p, w);
+        std::string bytes = eqsettingstext(eqbands{c.low, c.mid, c.high, c.midfreq, c.gain, 1, 1});
         for (int line = 0; line < 2; line++)
             bytes.erase(bytes.rfind('\n', bytes.size() - 2) + 1);
         bytes += std::string(c.order) + "\r\n" + c.type + "\r\n";

@@ -30,16 +30,7 @@ uint32_t bits(float f)
 std::string settings(const char* low, const char* mid, const char* high, const char* gain, int32_t order,
                      int32_t type)
 {
-    eqparams p{};
-    windowplace w{};
-    readeqsettings({}, p, w);
-    p.lowtext = low;
-    p.midtext = mid;
-    p.hightext = high;
-    p.gaintext = gain;
-    p.order = order;
-    p.type = type;
-    return eqsettingstext(p, w);
+    return eqsettingstext(eqbands{low, mid, high, "800", gain, order, type});
 }
 
 std::vector<float> run(const velbrin& v, const std::vector<float>& input)

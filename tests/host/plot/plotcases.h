@@ -82,17 +82,7 @@ inline const std::vector<eqcase> eqcases = {
 
 inline std::string eqini(const eqcase& c)
 {
-    eqparams p{};
-    windowplace w{};
-    readeqsettings({}, p, w);
-    p.lowtext = c.low;
-    p.midtext = c.mid;
-    p.hightext = c.high;
-    p.midfreqtext = c.midfreq;
-    p.gaintext = c.gain;
-    p.order = c.order;
-    p.type = c.type;
-    return eqsettingstext(p, w);
+    return eqsettingstext(eqbands{c.low, c.mid, c.high, c.midfreq, c.gain, c.order, c.type});
 }
 
 // The frequencies at which the test looks: 50 Hz, the mid frequency, 15 kHz.
