@@ -644,15 +644,6 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
     return echopicture(title, e, t, taps, wrap(lines), note);
 }
 
-// This program's own file, which no output may replace.
-std::string selffile()
-{
-    std::wstring path(32768, L'\0');
-    DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    path.resize(n < path.size() ? n : 0);
-    return utf8text(path);
-}
-
 // The picture at path, whole or not at all, as plughost writes every output: an existing file
 // is replaced only by a complete one.
 bool writepicture(const std::string& path, const std::string& svg)
@@ -699,7 +690,7 @@ int plotmode(int argc, char** argv)
                                      (echo ? "velmora.ini" : "velbrin.ini");
     std::string conflict = outputconflict(outpath, {{dllpath, "the plug-in"},
                                                     {settingsfile, "the plug-in's settings file"},
-                                                    {selffile(), "plughost itself"}});
+                                                    {selfpath(), "plughost itself"}});
     if (!conflict.empty()) {
         std::fprintf(stderr, "plughost: the output %s %s; nothing was written, name another output\n",
                      outpath.c_str(), conflict.c_str());

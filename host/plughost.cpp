@@ -27,6 +27,7 @@
 #include "host/exported.h"
 #include "host/plughost.h"
 #include "host/plot.h"
+#include "host/plugin.h"
 #include "common/paths.h"
 #include "common/values.h"
 #include "host/outfile.h"
@@ -35,56 +36,8 @@
 
 namespace {
 
-using cproc = float(__cdecl*)(float);
-using stdproc = float(__stdcall*)(float);
-using initproc = int(__cdecl*)();
-
-// velmora exports a C-convention "pluginproc", velbrin a standard-call "pluginproc@4" that
-// removes its own argument; which one is found decides how every sample is passed.
-struct plugin {
-    HMODULE dll = nullptr;
-    initproc init = nullptr;
-    cproc c = nullptr;
-    stdproc std = nullptr;
-};
-
-bool loadplugin(const std::string& path, plugin& p)
-{
-    p.dll = LoadLibraryW(widetext(path).c_str());
-    if (!p.dll) {
-        std::fprintf(stderr, "plughost: cannot load %s: %s\n", path.c_str(),
-                     errortext(GetLastError()).c_str());
-        return false;
-    }
-    p.init = exported<initproc>(p.dll, "plugininit");
-    p.c = exported<cproc>(p.dll, "pluginproc");
-    if (!p.c)
-        p.std = exported<stdproc>(p.dll, "pluginproc@4");
-    if (!p.c && !p.std) {
-        std::fprintf(stderr, "plughost: %s exports neither pluginproc nor pluginproc@4\n",
-                     path.c_str());
-        return false;
-    }
-    return true;
-}
-
-// The settings file the plug-in reads: beside the library, named after the effect (a renamed
-// velmora.dll still reads velmora.ini).
-std::string settingspath(const std::string& dllpath, const plugin& p)
-{
-    std::string folder = utf8text(folderof(widetext(dllpath)));
-    if (folder.empty() || folder.back() != '\\')
-        folder += '\\';
-    return folder + (p.c ? "velmora.ini" : "velbrin.ini");
-}
-
-std::string selfpath()
-{
-    std::wstring path(32768, L'\0');
-    DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    path.resize(n < path.size() ? n : 0);
-    return utf8text(path);
-}
+using cproc = plugin::cproc;
+using stdproc = plugin::stdproc;
 
 double now()
 {

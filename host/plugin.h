@@ -44,3 +44,22 @@ inline bool loadplugin(const std::string& path, plugin& p)
     }
     return true;
 }
+
+// The settings file the plug-in reads: beside the library, named after the effect (a renamed
+// velmora.dll still reads velmora.ini).
+inline std::string settingspath(const std::string& dllpath, const plugin& p)
+{
+    std::string folder = utf8text(folderof(widetext(dllpath)));
+    if (folder.empty() || folder.back() != '\\')
+        folder += '\\';
+    return folder + (p.c ? "velmora.ini" : "velbrin.ini");
+}
+
+// This program's own file, which no output may replace.
+inline std::string selfpath()
+{
+    std::wstring path(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    path.resize(n < path.size() ? n : 0);
+    return utf8text(path);
+}
