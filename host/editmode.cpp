@@ -1,7 +1,8 @@
 // plughost's edit mode. It loads the plug-in, calls plugininit and startpluginmain, and waits
 // until the editor's window has come and gone; then closepluginmain. With files, a second
 // thread runs the input through pluginproc meanwhile, looping it and paced at real time, so
-// that each change lands in the output where the user made it.
+// that each change lands in the output where the user made it. The output goes through a
+// temporary file, put in place only when whole (host/outfile.h).
 #include "host/editmode.h"
 
 #include <windows.h>
@@ -9,11 +10,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "host/exported.h"
+#include "host/outfile.h"
 #include "host/wav.h"
+#include "host/widepath.h"
 
 namespace {
 
@@ -35,11 +40,11 @@ struct editedplugin {
 struct soundrun {
     const editedplugin* plugin = nullptr;
     FILE* in = nullptr;
-    FILE* out = nullptr;
+    outfile* out = nullptr;
     wavinfo info;
     std::atomic<bool> stop{false};
     uint64_t frames = 0; // written so far
-    bool failed = false;
+    std::string error;
 };
 
 constexpr size_t blockframes = 441; // 10 ms
@@ -59,7 +64,7 @@ DWORD WINAPI soundthread(void* param)
         while (got < blockframes) {
             if (left == 0) {
                 // Looping: back to the first sample.
-                if (std::fseek(run.in, static_cast<long>(run.info.datastart), SEEK_SET) != 0)
+                if (_fseeki64(run.in, static_cast<long long>(run.info.datastart), SEEK_SET) != 0)
                     break;
                 left = run.info.frames();
             }
@@ -71,18 +76,22 @@ DWORD WINAPI soundthread(void* param)
             left -= n;
         }
         if (got < blockframes) {
-            run.failed = true;
+            run.error = "reading the input failed";
+            return 0;
+        }
+        if (run.frames + got > maxfloatframes) {
+            run.error = "the output has reached the most a WAV file holds; it ends there";
             return 0;
         }
         tofloats(raw.data(), got * 2, run.info, samples.data());
         for (float& x : samples)
             x = run.plugin->process(x);
-        if (std::fwrite(samples.data(), sizeof(float), samples.size(), run.out) != samples.size()) {
-            run.failed = true;
+        if (!writeout(*run.out, samples.data(), samples.size() * sizeof(float))) {
+            run.error = run.out->error;
             return 0;
         }
         run.frames += got;
-        // Real time: the block after this one is due when the sound so far has been played.
+        // Real time: the next block is due when the sound so far has been played.
         QueryPerformanceCounter(&now);
         double ahead = static_cast<double>(run.frames) / 44100.0 -
                        static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
@@ -119,29 +128,9 @@ bool editorshown()
     return s.found;
 }
 
-std::string fullpath(const char* path)
-{
-    char buf[MAX_PATH * 4];
-    DWORD n = GetFullPathNameA(path, sizeof buf, buf, nullptr);
-    return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string(path);
-}
-
-// The same file, whatever the spelling of its path.
-bool samefile(const std::string& a, const std::string& b)
-{
-    auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-        HANDLE f = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (f == INVALID_HANDLE_VALUE)
-            return false;
-        bool ok = GetFileInformationByHandle(f, &info);
-        CloseHandle(f);
-        return ok;
-    };
-    BY_HANDLE_FILE_INFORMATION x, y;
-    return identity(a, x) && identity(b, y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
-           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
-}
+struct closer {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
 
 } // namespace
 
@@ -152,34 +141,28 @@ int editmode(int argc, char** argv)
         return 2;
     }
     const bool sound = argc == 3;
+    const std::string dllpath = utf8fullpath(argv[0]);
     soundrun run;
-    std::string outpath, partpath;
+    std::unique_ptr<FILE, closer> in;
     if (sound) {
-        outpath = fullpath(argv[2]);
-        partpath = outpath + ".part";
-        if (samefile(argv[1], argv[2])) {
-            std::fprintf(stderr, "plughost: %s is the input itself; name another output\n", argv[2]);
-            return 1;
-        }
-        run.in = std::fopen(argv[1], "rb");
-        if (!run.in) {
+        in.reset(openfile(argv[1], L"rb"));
+        if (!in) {
             std::fprintf(stderr, "plughost: cannot open %s\n", argv[1]);
             return 1;
         }
         std::string error;
-        if (!readwavheader(run.in, run.info, error) || run.info.frames() == 0) {
+        if (!readwavheader(in.get(), run.info, error) || run.info.frames() == 0) {
             std::fprintf(stderr, "plughost: %s: %s\n", argv[1],
                          error.empty() ? "the file holds no sound" : error.c_str());
-            std::fclose(run.in);
             return 1;
         }
+        run.in = in.get();
     }
 
-    std::string pluginpath = fullpath(argv[0]);
-    HMODULE dll = LoadLibraryA(pluginpath.c_str());
+    HMODULE dll = LoadLibraryW(widetext(dllpath).c_str());
     if (!dll) {
-        std::fprintf(stderr, "plughost: cannot load %s (Windows error %lu)\n", pluginpath.c_str(),
-                     GetLastError());
+        std::fprintf(stderr, "plughost: cannot load %s (%s)\n", dllpath.c_str(),
+                     errortext(GetLastError()).c_str());
         return 1;
     }
     editedplugin plugin;
@@ -190,25 +173,36 @@ int editmode(int argc, char** argv)
     if (!plugin.c)
         plugin.std = exported<stdproc>(dll, "pluginproc@4");
     if (!plugin.init || !plugin.start || !plugin.close || (!plugin.c && !plugin.std)) {
-        std::fprintf(stderr, "plughost: %s is no effect plug-in with an editor\n", pluginpath.c_str());
+        std::fprintf(stderr, "plughost: %s is no effect plug-in with an editor\n", dllpath.c_str());
         return 1;
+    }
+
+    outfile out;
+    if (sound) {
+        const std::string settings =
+            utf8text(folderof(widetext(dllpath))) + "\\" + (plugin.c ? "velmora.ini" : "velbrin.ini");
+        std::string conflict = outputconflict(argv[2], {{argv[1], "the input"},
+                                                        {dllpath, "the plug-in"},
+                                                        {settings, "the plug-in's settings file"}});
+        if (!conflict.empty()) {
+            std::fprintf(stderr, "plughost: the output %s %s; name another output\n", argv[2],
+                         conflict.c_str());
+            return 1;
+        }
+        // The header is written again at the end, with the frames there really were.
+        const std::string header = floatheader(0);
+        if (!createout(out, argv[2]) || !writeout(out, header.data(), header.size())) {
+            std::fprintf(stderr, "plughost: %s; %s was not written\n", out.error.c_str(), argv[2]);
+            return 1;
+        }
+        run.out = &out;
+        run.plugin = &plugin;
     }
     if (plugin.init() != 0)
         std::fprintf(stderr, "plughost: no settings file beside the plug-in yet; the editor "
                              "writes one when it closes\n");
 
-    HANDLE thread = nullptr;
-    if (sound) {
-        run.plugin = &plugin;
-        run.out = std::fopen(partpath.c_str(), "wb");
-        if (!run.out) {
-            std::fprintf(stderr, "plughost: cannot write %s\n", partpath.c_str());
-            return 1;
-        }
-        writefloatheader(run.out, 0);
-        thread = CreateThread(nullptr, 0, soundthread, &run, 0, nullptr);
-    }
-
+    HANDLE thread = sound ? CreateThread(nullptr, 0, soundthread, &run, 0, nullptr) : nullptr;
     plugin.start();
     // The editor is open from its window's arrival to its departure.
     for (int i = 0; i < 300 && !editorshown(); i++)
@@ -218,24 +212,24 @@ int editmode(int argc, char** argv)
     while (editorshown())
         Sleep(100);
     plugin.close();
-
     if (!sound)
         return 0;
+
     run.stop.store(true);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    std::fclose(run.in);
-    bool ok = !run.failed && std::fseek(run.out, 0, SEEK_SET) == 0;
-    if (ok)
-        writefloatheader(run.out, run.frames);
-    ok = !std::ferror(run.out) && ok;
-    ok = std::fclose(run.out) == 0 && ok;
-    if (!ok || !MoveFileExA(partpath.c_str(), outpath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFileA(partpath.c_str());
-        std::fprintf(stderr, "plughost: writing %s failed\n", outpath.c_str());
+    if (!run.error.empty())
+        std::fprintf(stderr, "plughost: %s\n", run.error.c_str());
+    const std::string header = floatheader(run.frames);
+    LARGE_INTEGER origin = {};
+    DWORD written = 0;
+    if (!SetFilePointerEx(out.handle, origin, nullptr, FILE_BEGIN) ||
+        !WriteFile(out.handle, header.data(), static_cast<DWORD>(header.size()), &written, nullptr) ||
+        written != header.size() || !commitout(out)) {
+        std::fprintf(stderr, "plughost: %s; %s was not written\n",
+                     out.error.empty() ? "writing the header failed" : out.error.c_str(), argv[2]);
         return 1;
     }
-    std::fprintf(stderr, "plughost: %.1f s of sound written to %s\n", run.frames / 44100.0,
-                 outpath.c_str());
+    std::fprintf(stderr, "plughost: %.1f s of sound written to %s\n", run.frames / 44100.0, argv[2]);
     return 0;
 }

@@ -15,18 +15,7 @@ std::string folder()
 }
 
 // The library's paths are UTF-8 and the toolkit speaks the ANSI code page: texts cross
-// between the two here. A text that is not UTF-8 is taken as ANSI.
-std::wstring wide(const std::string& text, UINT page = CP_UTF8)
-{
-    DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-    int n = MultiByteToWideChar(page, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0)
-        return page == CP_UTF8 && !text.empty() ? wide(text, CP_ACP) : std::wstring();
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(page, flags, text.data(), static_cast<int>(text.size()), &out[0], n);
-    return out;
-}
-
+// between the two here.
 std::string narrow(const std::wstring& text, UINT page)
 {
     int n = WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
@@ -39,12 +28,29 @@ std::string narrow(const std::wstring& text, UINT page)
     return out;
 }
 
-std::string ansi(const std::string& utf8) { return narrow(wide(utf8), CP_ACP); }
-std::string utf8(const std::string& ansitext) { return narrow(wide(ansitext, CP_ACP), CP_UTF8); }
+std::string ansi(const std::string& utf8) { return narrow(widetext(utf8), CP_ACP); }
+std::string utf8(const std::string& ansitext)
+{
+    int n = MultiByteToWideChar(CP_ACP, 0, ansitext.data(), static_cast<int>(ansitext.size()), nullptr, 0);
+    if (n <= 0)
+        return std::string();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansitext.data(), static_cast<int>(ansitext.size()), &wide[0], n);
+    return utf8text(wide);
+}
 
+// The dialog is given its folder and never needs the current folder changed. The common
+// dialog itself makes the folder it shows the current one while it is open (Wine at once,
+// Windows as the user browses) and leaves it at the chosen file's folder: it is put back.
 std::string choose(const std::string& title, const std::string& pattern)
 {
-    return utf8(guifiledialog(title, ansi(pattern)));
+    std::wstring current(32768, L'\0');
+    DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), &current[0]);
+    current.resize(n < current.size() ? n : 0);
+    std::string chosen = utf8(guifiledialog(title, ansi(pattern)));
+    if (!current.empty())
+        SetCurrentDirectoryW(current.c_str());
+    return chosen;
 }
 
 bool confirm(const std::string& message, const std::string& title)
@@ -72,7 +78,7 @@ std::string editorcaption(const std::string& filename)
 std::string presetfolder()
 {
     std::string save = folder() + "\\save";
-    DWORD attributes = GetFileAttributesW(wide(save).c_str());
+    DWORD attributes = GetFileAttributesW(widetext(save).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::string();
     return save;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/paths.h"
 #include "common/values.h"
 
 #ifdef _WIN32
@@ -38,22 +39,6 @@ std::string choosename(const presetkind& kind, const presetdialogs& ask, const s
 }
 
 #ifdef _WIN32
-// Paths are UTF-8; a text that is not (a path from an ANSI function) is taken in the ANSI
-// code page.
-std::wstring widepath(const std::string& path)
-{
-    for (UINT page : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
-        DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-        int n = MultiByteToWideChar(page, flags, path.data(), static_cast<int>(path.size()), nullptr, 0);
-        if (n <= 0 && !path.empty())
-            continue;
-        std::wstring wide(static_cast<size_t>(n), L'\0');
-        MultiByteToWideChar(page, flags, path.data(), static_cast<int>(path.size()), &wide[0], n);
-        return wide;
-    }
-    return std::wstring();
-}
-
 bool writewhole(const std::wstring& path, const std::string& bytes)
 {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -132,7 +117,11 @@ bool replacefile(const std::string& path, const std::string& bytes)
 {
     const std::string temporary = path + ".new";
 #ifdef _WIN32
-    std::wstring wide = widepath(path), widetemporary = widepath(temporary);
+    std::wstring wide = widetext(path), widetemporary = widetext(temporary);
+    // A read-only file is not replaced, as Windows itself refuses (Wine would replace it).
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
     if (!writewhole(widetemporary, bytes) ||
         !MoveFileExW(widetemporary.c_str(), wide.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

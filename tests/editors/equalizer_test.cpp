@@ -252,8 +252,8 @@ TEST_CASE(equalizer_choices_heard)
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
     GetComboBoxInfo(gain, &info);
-    screen::clickmiddle(info.hwndItem);
-    screen::type("5");
+    input::clickmiddle(info.hwndItem);
+    input::type("5");
     ready_after_input(gain);
     a.play(30000);
     a.expectsame("typed text");
@@ -310,11 +310,11 @@ TEST_CASE(equalizer_keys_s_and_l)
     // The editor in front: a click on it, then "S" held until the dialog comes.
     RECT c;
     GetClientRect(win, &c);
-    screen::clickclient(win, c.right - 10, c.bottom - 10);
+    input::clickclient(win, c.right - 10, c.bottom - 10);
     EXPECT_TRUE(GetForegroundWindow() == win);
-    screen::keydown("s");
+    input::keydown("s");
     HWND dialog = filedialog("save brin");
-    screen::keyup("s");
+    input::keyup("s");
     EXPECT_TRUE(dialog != nullptr) << "S opens the save dialog";
     if (dialog) {
         typefilename(dialog, "eqset");
@@ -340,11 +340,11 @@ TEST_CASE(equalizer_keys_s_and_l)
     // Another window in front: "L" reaches that window, and the editor does nothing.
     {
         otherwindow other;
-        screen::clickmiddle(other.w);
+        input::clickmiddle(other.w);
         screen::waitfor([&] { return GetForegroundWindow() == other.w; }, 3000, true);
-        screen::keydown("l");
+        input::keydown("l");
         HWND early = filedialog("load brin", 1500);
-        screen::keyup("l");
+        input::keyup("l");
         EXPECT_TRUE(early == nullptr) << "L with another window in front";
         if (early)
             clickbutton(early, "Cancel");
@@ -352,11 +352,11 @@ TEST_CASE(equalizer_keys_s_and_l)
     }
 
     // The editor in front again: "L" loads the saved preset, the boxes show it, it is heard.
-    screen::clickclient(win, c.right - 10, c.bottom - 10);
+    input::clickclient(win, c.right - 10, c.bottom - 10);
     a.pause();
-    screen::keydown("l");
+    input::keydown("l");
     dialog = filedialog("load brin");
-    screen::keyup("l");
+    input::keyup("l");
     EXPECT_TRUE(dialog != nullptr) << "L opens the load dialog";
     if (dialog) {
         typefilename(dialog, "eqset.brin");

@@ -22,6 +22,63 @@
 
 namespace host {
 
+// Real input through the X server. screen::xdotool closes an unwritten handle of
+// PROCESS_INFORMATION (Wine leaves it so for a Unix program), which can close any handle of the
+// process: these run xdotool the same way without that.
+namespace input {
+
+inline bool xdotool(const std::string& arguments, int timeout = 10000)
+{
+    static std::atomic<int> runs{0};
+    std::string marker = "/tmp/editors-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(++runs);
+    std::string winmarker = "Z:" + marker;
+    for (char& c : winmarker)
+        if (c == '/')
+            c = '\\';
+    DeleteFileA(winmarker.c_str());
+    std::string command = "/bin/sh -c \"xdotool " + arguments + "; : > " + marker + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hProcess) {
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    bool done = screen::waitfor([&] { return GetFileAttributesA(winmarker.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeout);
+    DeleteFileA(winmarker.c_str());
+    return done;
+}
+
+inline bool click(int x, int y, int button = 1)
+{
+    return xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
+}
+
+inline bool clickclient(HWND window, int x, int y)
+{
+    POINT p = {x, y};
+    ClientToScreen(window, &p);
+    return click(p.x, p.y);
+}
+
+inline bool clickmiddle(HWND window)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    return click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+inline bool key(const std::string& keys) { return xdotool("key " + keys); }
+inline bool keydown(const std::string& keys) { return xdotool("keydown " + keys); }
+inline bool keyup(const std::string& keys) { return xdotool("keyup " + keys); }
+// A text without quotes of either kind.
+inline bool type(const std::string& s) { return xdotool("type --delay 20 '" + s + "'"); }
+
+} // namespace input
+
 // The test's arguments: the DLLs, plughost and a work folder of its own.
 struct paths {
     std::string velmora, velbrin, plughost, work;
@@ -312,7 +369,7 @@ inline bool pick(HWND combo, const std::string& text)
         return false;
     RECT box;
     GetClientRect(combo, &box);
-    screen::clickclient(combo, box.right - 8, box.bottom / 2);
+    input::clickclient(combo, box.right - 8, box.bottom / 2);
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
     if (!screen::waitfor([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }) ||
@@ -331,12 +388,12 @@ inline bool pick(HWND combo, const std::string& text)
                                          : (item.bottom - inside.bottom) / rowheight + 1;
         RECT r;
         GetWindowRect(list, &r);
-        screen::xdotool("mousemove " + std::to_string((r.left + r.right) / 2) + " " +
+        input::xdotool("mousemove " + std::to_string((r.left + r.right) / 2) + " " +
                         std::to_string((r.top + r.bottom) / 2) + " click --repeat " +
                         std::to_string(rows / 3 + 1) + " --delay 5 " + (item.top < inside.top ? "4" : "5"));
         Sleep(100);
     }
-    screen::clickclient(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    input::clickclient(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
     return screen::waitfor([&] {
                return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0 &&
                       SendMessageA(combo, CB_GETCURSEL, 0, 0) == index;
@@ -347,7 +404,7 @@ inline bool pick(HWND combo, const std::string& text)
 // A click on a button or check box, then the wait until the editor has handled it.
 inline bool press(HWND button)
 {
-    return screen::clickmiddle(button) && ready_after_input(button);
+    return input::clickmiddle(button) && ready_after_input(button);
 }
 
 // A point of the window's caption that is its close box, as the window itself says.
@@ -359,7 +416,7 @@ inline bool clickclosebox(HWND window)
         for (int x = r.right - 1; x > r.right - 60; x -= 2) {
             LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
             if (hit == HTCLOSE)
-                return screen::click(x, y);
+                return input::click(x, y);
         }
     return false;
 }
@@ -405,16 +462,16 @@ inline bool typefilename(HWND dialog, const std::string& name)
         }
     if (!field)
         return false;
-    screen::clickmiddle(field);
+    input::clickmiddle(field);
     Sleep(100);
-    return screen::type(name) && screen::key("Return");
+    return input::type(name) && input::key("Return");
 }
 
 // Clicks a dialog's button with real input and waits until the dialog is gone.
 inline bool clickbutton(HWND dialog, const std::string& caption)
 {
     HWND button = screen::findchild(dialog, "Button", caption);
-    return button && screen::clickmiddle(button) &&
+    return button && input::clickmiddle(button) &&
            screen::waitfor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
 }
 

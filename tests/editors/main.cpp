@@ -16,10 +16,11 @@ int main(int argc, char** argv)
         return 2;
     }
     host::paths& p = host::args();
-    p.velmora = check::winpath(argv[1]);
-    p.velbrin = check::winpath(argv[2]);
-    p.plughost = check::winpath(argv[3]);
-    p.work = check::winpath(argv[4]);
+    // Whole paths: the current folder changes below.
+    p.velmora = host::fullpath(check::winpath(argv[1]));
+    p.velbrin = host::fullpath(check::winpath(argv[2]));
+    p.plughost = host::fullpath(check::winpath(argv[3]));
+    p.work = host::fullpath(check::winpath(argv[4]));
     CreateDirectoryA(p.work.c_str(), nullptr);
     // The host's current folder is its own, apart from every plug-in's folder.
     std::string current = p.work + "\\current";

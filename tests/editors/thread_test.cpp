@@ -84,7 +84,7 @@ TEST_CASE(editor_thread_start_and_raise)
 
     HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 500,
                                  400, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    screen::clickmiddle(other);
+    input::clickmiddle(other);
     screen::waitfor([&] { return GetForegroundWindow() == other; }, 3000, true);
     EXPECT_TRUE(GetForegroundWindow() == other) << "another window in front";
 
