@@ -69,11 +69,15 @@ void initialise()
 
 // The frame: build, poll every 100 ms until Escape is held or the end is asked for, keep the
 // window's place, write the settings, close. A request that came while the editor was being
-// built ends it at the loop's first test.
-void runeditor()
+// built ends it at the loop's first test: the request is cleared before the build (fresh), or
+// by startpluginmain before the thread starts, never after. While one editor runs, another
+// start returns at once, since the toolkit's windows belong to one thread.
+void runeditor(bool fresh)
 {
     if (editing.exchange(true))
         return;
+    if (fresh)
+        pluginquit.store(0);
     initialise();
     buildeditor(onscreen(editorplace()));
     editorwindow.store(guihandle("win"));
@@ -94,7 +98,7 @@ void runeditor()
 
 DWORD WINAPI editorbody(void*)
 {
-    runeditor();
+    runeditor(false);
     return 0;
 }
 
@@ -104,8 +108,7 @@ extern "C" {
 
 int pluginmain()
 {
-    pluginquit.store(0);
-    runeditor();
+    runeditor(true);
     return 0;
 }
 
