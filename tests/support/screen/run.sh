@@ -104,24 +104,26 @@ mkdir -p "$WINEPREFIX"
 exec 9>"$WINEPREFIX/.screen-lock"
 flock 9
 endleftovers
-wineserver -f >/dev/null 2>&1 </dev/null &
+# Nothing Wine starts may inherit the lock (descriptor 9): its services would outlive a killed
+# run holding it, and the next run on this prefix would wait for it forever.
+wineserver -f >/dev/null 2>&1 </dev/null 9>&- &
 server=$!
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1 </dev/null || true
+  wineboot -i >/dev/null 2>&1 </dev/null 9>&- || true
 fi
-wineboot >/dev/null 2>&1 </dev/null || true
+wineboot >/dev/null 2>&1 </dev/null 9>&- || true
 if ! grep -q '^"Decorated"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null 9>&- || true
 fi
 # Unmanaged windows: with no window manager to announce a withdrawn window, Wine would wait
 # 2 s in every DestroyWindow of a managed top-level window.
 if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null 9>&- || true
 fi
 
 # The command runs in the background so that a signal ends it through cleanup; a watchdog
 # ends it after $SCREEN_TIMEOUT seconds (default 600), so nothing outlives a hung test.
-"$@" &
+"$@" 9>&- &
 child=$!
 limit=${SCREEN_TIMEOUT:-600}
 (

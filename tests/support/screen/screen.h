@@ -226,11 +226,16 @@ inline bool xdotool(const std::string& arguments, int timeout = 10000)
     std::string command = "/bin/sh -c \"xdotool " + arguments + "; : > " + marker + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
+    // Wine starts a Unix program without a Windows process: it gives hProcess 0 and leaves
+    // hThread unwritten, so only handles that were really given are closed.
+    PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (process.hProcess) {
+        if (process.hThread)
+            CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
     bool done = waitfor([&] { return fileexists(winmarker); }, timeout);
     DeleteFileA(winmarker.c_str());
     return done;
