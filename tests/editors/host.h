@@ -22,35 +22,10 @@
 
 namespace host {
 
-// Real input through the X server. screen::xdotool closes an unwritten handle of
-// PROCESS_INFORMATION (Wine leaves it so for a Unix program), which can close any handle of the
-// process: these run xdotool the same way without that.
+// Real input through the X server.
 namespace input {
 
-inline bool xdotool(const std::string& arguments, int timeout = 10000)
-{
-    static std::atomic<int> runs{0};
-    std::string marker = "/tmp/editors-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(++runs);
-    std::string winmarker = "Z:" + marker;
-    for (char& c : winmarker)
-        if (c == '/')
-            c = '\\';
-    DeleteFileA(winmarker.c_str());
-    std::string command = "/bin/sh -c \"xdotool " + arguments + "; : > " + marker + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    if (process.hProcess) {
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    bool done = screen::waitfor([&] { return GetFileAttributesA(winmarker.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeout);
-    DeleteFileA(winmarker.c_str());
-    return done;
-}
+using screen::xdotool;
 
 inline bool click(int x, int y, int button = 1)
 {

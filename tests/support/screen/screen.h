@@ -17,6 +17,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -212,10 +214,11 @@ inline bool fileexists(const std::string& path)
 }
 
 // Runs xdotool with these arguments (no double quotes in them) and waits until it is done,
-// at most timeout ms. False when it could not be started or did not finish.
+// at most timeout ms. False when it could not be started or did not finish. Any thread may
+// call it: each run has a marker file of its own.
 inline bool xdotool(const std::string& arguments, int timeout = 10000)
 {
-    static int runs = 0;
+    static std::atomic<int> runs{0};
     std::string marker = "/tmp/screen-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
                          std::to_string(++runs);
     std::string winmarker = "Z:" + marker;
