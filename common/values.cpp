@@ -11,6 +11,8 @@
 #include <windows.h>
 
 #include "common/paths.h"
+#else
+#include <unistd.h>
 #endif
 
 double nearesteven(double v)
@@ -341,4 +343,57 @@ bool writefile(const std::string& path, const std::string& bytes)
 bool readfile(const std::string& path, std::string& bytes)
 {
     return readstart(path, bytes) == fileread::read;
+}
+
+namespace {
+
+#ifdef _WIN32
+bool writewhole(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = bytes.empty() ||
+              (WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size());
+    ok = FlushFileBuffers(f) && ok;
+    ok = CloseHandle(f) && ok;
+    return ok;
+}
+#endif
+
+} // namespace
+
+bool replacefile(const std::string& path, const std::string& bytes)
+{
+    const std::string temporary = path + ".new";
+#ifdef _WIN32
+    std::wstring wide = widetext(path), widetemporary = widetext(temporary);
+    // A read-only file is not replaced, as Windows itself refuses (Wine would replace it).
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    if (!writewhole(widetemporary, bytes) ||
+        !MoveFileExW(widetemporary.c_str(), wide.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(widetemporary.c_str());
+        return false;
+    }
+    return true;
+#else
+    FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+#endif
 }

@@ -74,3 +74,7 @@ fileread readstart(const std::string& path, std::string& bytes, size_t limit = s
 bool readfile(const std::string& path, std::string& bytes);
 // Creates or truncates the file and writes the bytes.
 bool writefile(const std::string& path, const std::string& bytes);
+// Writes the bytes to a temporary file beside path and puts it in path's place only when it
+// was written whole; otherwise removes the temporary file and leaves path as it was. A
+// read-only file is not replaced.
+bool replacefile(const std::string& path, const std::string& bytes);

@@ -17,17 +17,7 @@ settingsresult loadsettings(const std::string& path)
     return loadechosettings(path) ? settingsread : nosettings;
 }
 
-// Written beside the old file and put in its place only when whole.
-void savesettings()
-{
-    std::string path, bytes;
-    {
-        writeguard guard;
-        path = inipath;
-        bytes = echosettingstext({echo, presets});
-    }
-    replacefile(path, bytes);
-}
+void savesettings() { saveechosettings(); }
 
 windowplace editorplace()
 {

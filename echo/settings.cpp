@@ -19,7 +19,7 @@ bool loadechosettings(const std::string& path)
     return true;
 }
 
-void saveechosettings()
+bool saveechosettings()
 {
     std::string path, bytes;
     {
@@ -27,5 +27,5 @@ void saveechosettings()
         path = inipath;
         bytes = echosettingstext({echo, presets});
     }
-    writefile(path, bytes);
+    return replacefile(path, bytes);
 }

@@ -38,5 +38,6 @@ std::string moratext(const echoparams& p);
 // it was; otherwise the whole file takes effect as one update.
 bool loadechosettings(const std::string& path);
 
-// Writes the settings file at inipath; a file that cannot be written is simply not written.
-void saveechosettings();
+// Writes the settings file at inipath, whole or not at all: the old file stays as it was when
+// the new one cannot be written. False then.
+bool saveechosettings();

@@ -19,17 +19,7 @@ settingsresult loadsettings(const std::string& path)
     return loadeqsettings(path) ? settingsread : nosettings;
 }
 
-// Written beside the old file and put in its place only when whole.
-void savesettings()
-{
-    std::string path, bytes;
-    {
-        writeguard guard;
-        path = inipath;
-        bytes = eqsettingstext(eq, eqwindow);
-    }
-    replacefile(path, bytes);
-}
+void savesettings() { saveeqsettings(); }
 
 windowplace editorplace()
 {

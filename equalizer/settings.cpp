@@ -30,7 +30,7 @@ bool loadeqsettings(const std::string& path)
     return true;
 }
 
-void saveeqsettings()
+bool saveeqsettings()
 {
     std::string path, bytes;
     {
@@ -38,7 +38,7 @@ void saveeqsettings()
         path = inipath;
         bytes = eqsettingstext(eq, eqwindow);
     }
-    writefile(path, bytes);
+    return replacefile(path, bytes);
 }
 
 bool loadbrin(const std::string& path)

@@ -34,9 +34,10 @@ std::string brintext(const eqparams& p);
 // does not write defaults over the user's own settings.
 bool loadeqsettings(const std::string& path);
 
-// Writes the settings file at inipath from the current values; a file that cannot be
-// written is simply not written. For the editor's end, after it has set eqwindow.
-void saveeqsettings();
+// Writes the settings file at inipath from the current values, whole or not at all: the old
+// file stays as it was when the new one cannot be written. False then. For the editor's end,
+// after it has set eqwindow.
+bool saveeqsettings();
 
 // A preset's load and save, after the editor has chosen the file. A preset that cannot be
 // read changes nothing and gives false; one that was read takes effect with a new design.

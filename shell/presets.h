@@ -33,6 +33,3 @@ bool hasextension(std::string_view name, std::string_view word);
 bool savepresetfile(const presetkind& kind, const presetdialogs& ask, const std::string& folder);
 bool loadpresetfile(const presetkind& kind, const presetdialogs& ask, const std::string& folder);
 
-// Writes the bytes to a temporary file beside path and puts it in path's place only when it
-// was written whole; otherwise removes the temporary file and leaves path as it was.
-bool replacefile(const std::string& path, const std::string& bytes);

@@ -1,5 +1,6 @@
 // The preset commands of both editors: the name rules, every question and notice with its
 // exact text and title, and files written whole or not at all.
+#include "common/values.h"
 #include "shell/presets.h"
 
 #include <gtest/gtest.h>
