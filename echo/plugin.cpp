@@ -1,12 +1,10 @@
 // velmora's side of the shell: its settings file, its start values and its sample export.
 // The editor is in echo/editor.cpp.
-#include "common/paths.h"
 #include "common/writerlock.h"
 #include "echo/engine.h"
 #include "echo/settings.h"
 #include "shell/effect.h"
 #include "shell/exports.h"
-#include "shell/presets.h"
 
 const char settingsname[] = "velmora.ini";
 

@@ -1,13 +1,11 @@
 // velbrin's side of the shell: its settings file, its start values and its sample export.
 // The editor is in equalizer/editor.cpp.
-#include "common/paths.h"
 #include "common/writerlock.h"
 #include "equalizer/filterbank.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
 #include "shell/effect.h"
 #include "shell/exports.h"
-#include "shell/presets.h"
 
 const char settingsname[] = "velbrin.ini";
 
