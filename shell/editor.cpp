@@ -96,9 +96,26 @@ void runeditor(bool fresh)
     editing.store(false);
 }
 
+// No C++ exception may leave an export or the editor's thread: the host cannot catch it, and
+// one leaving the thread would end the host's process. An editor that fails while it is built
+// or runs (memory exhausted, say) closes what it opened and lets the next one start.
+void runeditorguarded(bool fresh)
+{
+    try {
+        runeditor(fresh);
+    } catch (...) {
+        editorwindow.store(nullptr);
+        try {
+            guiclose("nomsg");
+        } catch (...) {
+        }
+        editing.store(false);
+    }
+}
+
 DWORD WINAPI editorbody(void*)
 {
-    runeditor(false);
+    runeditorguarded(false);
     return 0;
 }
 
@@ -108,7 +125,7 @@ extern "C" {
 
 int pluginmain()
 {
-    runeditor(true);
+    runeditorguarded(true);
     return 0;
 }
 
