@@ -11,6 +11,7 @@
 #include "common/writerlock.h"
 #include "equalizer/description.h"
 #include "equalizer/design.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "equalizer/presets.h"
 #include "gui/gui.h"
