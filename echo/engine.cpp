@@ -219,6 +219,19 @@ void echoengine::process(const float* left, const float* right, float* outleft, 
     else if (u.taps > 0 && u.params.echotype == 2)
         run = combine[u.taps];
 
+    if (!run && (u.params.echotype == 1 || u.params.echotype == 2)) {
+        for (uint32_t i = 0; i < frames; i++) {
+            const float l = left[i], r = right[i];
+            outleft[i] = l;
+            outright[i] = r;
+        }
+        return;
+    }
+    if (!run && u.params.echotype != 3) {
+        for (uint32_t i = 0; i < frames; i++)
+            outleft[i] = outright[i] = 0.0f;
+        return;
+    }
     uint32_t i = 0;
     while (i < frames) {
         if (run) {

@@ -50,6 +50,9 @@ inline __attribute__((always_inline)) float section(eqchannel& r, float x)
 // The block path for order n: both channels of a frame side by side in two lanes, the left
 // channel's record in one and the right channel's in the other, every state held in a
 // register for the whole block and rounded to single precision as the record would store it.
+// The inputs the reference waits for are kept in a small ring in memory instead: they are
+// read frames after they were written, outside any chain of dependent steps, and so leave
+// the registers to the states.
 template <int n>
 void sections(eqchannel& a, eqchannel& b, const float* left, const float* right, float* outleft,
               float* outright, uint32_t frames, float outgain)
@@ -58,13 +61,15 @@ void sections(eqchannel& a, eqchannel& b, const float* left, const float* right,
     const lanes gainlow = pairof(a.gainlow, b.gainlow), gainmid = pairof(a.gainmid, b.gainmid),
                 gainhigh = pairof(a.gainhigh, b.gainhigh);
     const lanes offset = both(eqoffset), gain = both(outgain);
-    lanes lowstate[n + 1], highstate[n + 1], delay[n];
+    lanes lowstate[n + 1], highstate[n + 1];
     for (int k = 1; k <= n; k++) {
         lowstate[k] = pairof(a.lowstate[k], b.lowstate[k]);
         highstate[k] = pairof(a.highstate[k], b.highstate[k]);
     }
+    // ring[j & 7] is the input of frame j; before the block, the records' delay cells.
+    lanes ring[8];
     for (int k = 1; k < n; k++)
-        delay[k] = pairof(a.delay[k], b.delay[k]);
+        ring[(8 - k) & 7] = pairof(a.delay[k], b.delay[k]);
 
     for (uint32_t j = 0; j < frames; j++) {
         const lanes x = frame(left[j], right[j]);
@@ -78,13 +83,10 @@ void sections(eqchannel& a, eqchannel& b, const float* left, const float* right,
             lowstate[k] = low;
             highstate[k] = hs;
         }
-        const lanes ref = n == 1 ? x : delay[n - 1];
+        const lanes ref = n == 1 ? x : ring[(j - (n - 1)) & 7];
+        ring[j & 7] = x;
         const lanes high = single(ref - hs);
         const lanes mid = single((ref - high) - low);
-        for (int k = n - 1; k >= 2; k--)
-            delay[k] = delay[k - 1];
-        if (n >= 2)
-            delay[1] = x;
         const lanes y = single((gainlow * low + gainmid * mid) + gainhigh * high);
         unframe(y * gain, outleft[j], outright[j]);
     }
@@ -94,7 +96,7 @@ void sections(eqchannel& a, eqchannel& b, const float* left, const float* right,
         unframe(highstate[k], a.highstate[k], b.highstate[k]);
     }
     for (int k = 1; k < n; k++)
-        unframe(delay[k], a.delay[k], b.delay[k]);
+        unframe(ring[(frames - k) & 7], a.delay[k], b.delay[k]);
 }
 
 } // namespace
