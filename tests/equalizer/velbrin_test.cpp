@@ -125,30 +125,32 @@ TEST_CASE(mypluginproc_returns_what_pluginproc_returns)
     EXPECT_EQ(quarter, 0.25f);
 }
 
-// A settings file that exists but cannot be read is left alone: plugininit says 1 and the
-// filters run on as before (the editor would otherwise write defaults over it).
-TEST_CASE(unreadable_settings_file_changes_nothing)
+// A settings file that exists but cannot be read (here a folder in its place) reads as an
+// empty one: plugininit says 1, and the filters run on every default, as after an empty file.
+TEST_CASE(unreadable_settings_file_reads_as_an_empty_one)
 {
     velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\unreadable"));
     if (!v.pluginproc)
         return;
     const std::string ini = v.folder + "\\velbrin.ini";
     const std::vector<float> before = testnoise::noise(501, 3), after = testnoise::noise(2000, 4);
-    writefile(ini, settings("6", "0", "-6", "3", 4, 1));
+    writefile(ini, "");
     EXPECT_EQ(v.plugininit(), 0);
     run(v, before);
     std::vector<float> reference = run(v, after);
 
+    writefile(ini, settings("6", "0", "-6", "3", 4, 1));
     EXPECT_EQ(v.plugininit(), 0);
     run(v, before);
     DeleteFileA(ini.c_str());
     CreateDirectoryA(ini.c_str(), nullptr);
     EXPECT_EQ(v.plugininit(), 1);
+    run(v, before);
     std::vector<float> out = run(v, after);
     size_t differ = 0;
     for (size_t i = 0; i < after.size(); i++)
         differ += bits(out[i]) != bits(reference[i]);
-    EXPECT_EQ(differ, 0u) << "samples changed after reading an unreadable file";
+    EXPECT_EQ(differ, 0u) << "samples unlike those after an empty file";
     RemoveDirectoryA(ini.c_str());
 }
 
