@@ -124,6 +124,7 @@ TEST_F(settings_file, saves_start_values_byte_for_byte)
     {
         writeguard guard;
         echostartup();
+        echo.echotype = 0; // as loaded: start-up leaves the type alone, and other tests set it
         presets = echopresets{{}, {}, {}, {}, {}, 1, 0, 0};
         inipath = path("velmora.ini");
     }

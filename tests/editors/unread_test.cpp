@@ -32,8 +32,11 @@ public:
         start.hStdInput = read;
         std::string command = "\"" + check::winpath(program) + "\" \"" + path + "\"";
         if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process))
-            // Held once another open is refused for its sharing.
+            // Held once another open is refused for its sharing; a Wine program may take a
+            // few seconds to start on a busy machine.
             held = screen::waitfor([&] {
+                if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+                    return true; // it could not open the file: held stays false below
                 HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
                 if (h != INVALID_HANDLE_VALUE) {
@@ -41,7 +44,7 @@ public:
                     return false;
                 }
                 return GetLastError() == ERROR_SHARING_VIOLATION;
-            });
+            }, 30000) && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
         CloseHandle(read);
     }
     ~holder()
@@ -120,10 +123,11 @@ TEST_CASE(echo_unread_settings)
         EXPECT_EQ(after.presets.presetnum, 3);
     }
 
-    // Held all the while: the editor shows what it has (silence, every tap off) and closing
-    // leaves the file as it was.
-    {
-        effect e = load(true, "echo-held-throughout", &bytes);
+    // Still held as the editor opens, then released while it is open, or held to the end: the
+    // editor shows what it has (silence, every tap off), and closing leaves the file as it was,
+    // though by then it could be replaced.
+    for (bool untilclosed : {false, true}) {
+        effect e = load(true, untilclosed ? "echo-held-to-the-end" : "echo-held-while-opening", &bytes);
         if (!loaded(e))
             return;
         holder h(e.ini);
@@ -132,12 +136,15 @@ TEST_CASE(echo_unread_settings)
         e.startpluginmain();
         HWND win = ready(e);
         EXPECT_TRUE(win != nullptr);
+        if (!untilclosed)
+            h.release();
         if (win) {
             EXPECT_TRUE(chosen(control(win, typeslot)) != "serial") << "nothing was read";
             e.closepluginmain();
         }
         h.release();
-        EXPECT_EQ(readbytes(e.ini), bytes) << "the settings file was replaced unread";
+        EXPECT_EQ(readbytes(e.ini), bytes) << "the settings file was replaced unread"
+                                           << (untilclosed ? "" : ", released while the editor was open");
         EXPECT_TRUE(!screen::fileexists(e.ini + ".new"));
     }
 }
@@ -183,8 +190,9 @@ TEST_CASE(equalizer_unread_settings)
         EXPECT_EQ(after.order, 4);
     }
 
-    // Held all the while, or a folder in the file's place: the boxes show every default, as
-    // for an empty file, and closing leaves what is there as it was.
+    // Held as the editor opens and released while it is open, or a folder in the file's place:
+    // the boxes show every default, as for an empty file, and closing leaves what is there as
+    // it was.
     const char* const ways[] = {"held", "folder"};
     for (const char* way : ways) {
         bool folder = std::string(way) == "folder";
@@ -200,6 +208,7 @@ TEST_CASE(equalizer_unread_settings)
         e.startpluginmain();
         HWND win = ready(e);
         EXPECT_TRUE(win != nullptr) << way;
+        h.release();
         if (win) {
             const std::pair<int, const char*> shown[] = {{lowslot, "0"}, {midslot, "0"}, {highslot, "0"},
                 {midfreqslot, "800"}, {gainslot, "0"}, {orderslot, "1"}, {eqtypeslot, "cross"}};

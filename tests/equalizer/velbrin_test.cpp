@@ -154,6 +154,47 @@ TEST_CASE(unreadable_settings_file_reads_as_an_empty_one)
     RemoveDirectoryA(ini.c_str());
 }
 
+// The settings file saved again by a text editor as Unicode with a byte-order mark, or damaged
+// by a band line of 70 KiB: the library reads the values of the plain file and sounds the same.
+TEST_CASE(unicode_and_damaged_settings_files_read_as_the_plain_one)
+{
+    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\unicode"));
+    if (!v.pluginproc)
+        return;
+    const std::string ini = v.folder + "\\velbrin.ini";
+    const std::string plain = settings("6", "-2", "-6", "-3", 4, 1);
+    const std::vector<float> input = testnoise::noise(3000, 5);
+    writefile(ini, plain);
+    EXPECT_EQ(v.plugininit(), 0);
+    const std::vector<float> reference = run(v, input);
+
+    auto utf16 = [&](bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : plain)
+            bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    std::string damaged = plain;
+    damaged.insert(damaged.find("\r\n-2\r\n"), std::string(70 * 1024, ' '));
+    const std::pair<const char*, std::string> files[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + plain},
+        {"UTF-16 LE", utf16(true)},
+        {"UTF-16 BE", utf16(false)},
+        {"a band line of 70 KiB", damaged},
+    };
+    for (const auto& [what, bytes] : files) {
+        writefile(ini, "");
+        v.plugininit();
+        writefile(ini, bytes);
+        EXPECT_EQ(v.plugininit(), 0) << what;
+        std::vector<float> out = run(v, input);
+        size_t differ = 0;
+        for (size_t i = 0; i < input.size(); i++)
+            differ += bits(out[i]) != bits(reference[i]);
+        EXPECT_EQ(differ, 0u) << what << ": samples unlike the plain file's";
+    }
+}
+
 // The folder names of the table are outside the ANSI code page (Wine's is 1252 here, with
 // neither the Polish nor the Japanese letters): the library finds its own folder, reads its
 // settings there and writes them back there when its editor closes. The type line is written
