@@ -208,7 +208,8 @@ TEST(settings_text, byte_order_marks)
         {"only the UTF-16 mark", "\xFF\xFE", ""},
         {"only the UTF-8 mark", "\xEF\xBB\xBF", ""},
         {"a mark's start is no mark", "\xEF\xBB" "5\r\n", "\xEF\xBB" "5\r\n"},
-        {"bytes that are not UTF-8", std::string("\xFF\r\n\x80\x00\r\n", 7), std::string("\xFF\r\n\x80\x00\r\n", 7)},
+        {"bytes that are not UTF-8", std::string("\xFF\r\n\x80\x00\r\n", 7),
+         std::string("\xFF\r\n\x80\x00\r\n", 7)},
         {"a mark inside is text", " 1\r\n\xEF\xBB\xBF 2\r\n", " 1\r\n\xEF\xBB\xBF 2\r\n"},
         {"empty", "", ""},
     };
@@ -297,6 +298,7 @@ TEST(settings_files, read_line_by_line_within_bounds)
     fs::create_symlink("/dev/zero", dir / "endless.ini");
 
     const std::string cutnuls(settingslinelimit, '\0');
+    std::string text;
     struct row {
         const char* name;
         fileread result;
@@ -313,12 +315,31 @@ TEST(settings_files, read_line_by_line_within_bounds)
         {"folder.ini", fileread::unreadable, ""},
     };
     for (const row& r : rows) {
-        std::string text = "left over";
+        text = "left over";
         EXPECT_EQ(readstart((dir / r.name).string(), text), r.result) << r.name;
         EXPECT_EQ(text, r.text) << r.name;
     }
+    // Read a piece at a time, a file gives what its bytes give at once, wherever the pieces
+    // split a line end, a UTF-16 unit or a surrogate pair.
+    for (bool little : {true, false}) {
+        std::string wide = little ? "\xFF\xFE" : "\xFE\xFF";
+        auto unit = [&](unsigned u) {
+            char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+            wide += little ? std::string{lo, hi} : std::string{hi, lo};
+        };
+        for (int line = 0; line < 200; line++) {
+            for (int i = 0; i < 97 + line % 7; i++)
+                unit(i % 13 == 0 ? 0xD834 : i % 13 == 1 ? 0xDD1E : 'a' + i % 26);
+            unit('\r');
+            unit('\n');
+        }
+        ASSERT_TRUE(writefile((dir / "pieces.ini").string(), wide));
+        EXPECT_EQ(readstart((dir / "pieces.ini").string(), text), fileread::read);
+        EXPECT_EQ(text, settingstext(wide)) << (little ? "LE" : "BE");
+        EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "a pair split apart";
+    }
+
     // Lines of 64 KiB each: the look ends at the scan limit, and each line kept is cut.
-    std::string text;
     EXPECT_EQ(readstart((dir / "longlines.ini").string(), text), fileread::read);
     const size_t seen = settingsscanlimit / (64 * 1024 + 1);
     EXPECT_EQ(text.size(), seen * (settingslinelimit + 1) + settingslinelimit);
