@@ -268,10 +268,219 @@ void linewriter::line(std::string_view text)
     out.append(text).append("\r\n");
 }
 
-#ifdef _WIN32
-fileread readstart(const std::string& path, std::string& bytes, size_t limit)
+namespace {
+
+bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Turns a file's bytes, given a piece at a time, into the text the readers take (settingstext).
+class settingsdecoder {
+public:
+    // False once no more bytes are wanted.
+    bool take(std::string_view piece)
+    {
+        if (code == coding::undecided) {
+            head.append(piece.substr(0, 4));
+            piece.remove_prefix(std::min<size_t>(piece.size(), 4));
+            decide(false);
+        }
+        feed(piece);
+        return !full;
+    }
+
+    std::string finish()
+    {
+        if (code == coding::undecided)
+            decide(true);
+        if (high)
+            codepoint(0xFFFD); // a high surrogate without its low half; a lone last byte is dropped
+        high = 0;
+        return std::move(out);
+    }
+
+private:
+    enum class coding { undecided, bytes, utf16le, utf16be };
+
+    // The first bytes say whether a byte-order mark is there; until they can, they wait in head.
+    void decide(bool final)
+    {
+        auto starts = [&](std::string_view mark) { return head.compare(0, mark.size(), mark) == 0; };
+        auto couldbe = [&](std::string_view mark) {
+            return head.size() < mark.size() && mark.compare(0, head.size(), head) == 0;
+        };
+        const std::string_view utf8mark = "\xEF\xBB\xBF", lemark = "\xFF\xFE", bemark = "\xFE\xFF";
+        size_t skip = 0;
+        if (starts(utf8mark)) {
+            code = coding::bytes;
+            skip = utf8mark.size();
+        } else if (starts(lemark) || starts(bemark)) {
+            code = starts(lemark) ? coding::utf16le : coding::utf16be;
+            skip = 2;
+        } else if (!final && (couldbe(utf8mark) || couldbe(lemark) || couldbe(bemark))) {
+            return;
+        } else {
+            code = coding::bytes;
+        }
+        std::string rest = head.substr(skip);
+        head.clear();
+        feed(rest);
+    }
+
+    void feed(std::string_view piece)
+    {
+        if (code == coding::bytes) {
+            for (size_t i = 0; i < piece.size() && !full; i++) {
+                if (cut && !aftercr) {
+                    // The rest of a cut line is skipped at once.
+                    i = piece.find_first_of("\r\n", i);
+                    if (i == std::string_view::npos)
+                        return;
+                }
+                byte(static_cast<unsigned char>(piece[i]));
+            }
+        } else if (code != coding::undecided) {
+            for (size_t i = 0; i < piece.size() && !full; i++) {
+                unsigned b = static_cast<unsigned char>(piece[i]);
+                if (odd < 0) {
+                    odd = static_cast<int>(b);
+                    continue;
+                }
+                unsigned first = static_cast<unsigned>(odd);
+                odd = -1;
+                unit(code == coding::utf16le ? first | b << 8 : first << 8 | b);
+            }
+        }
+    }
+
+    void unit(uint32_t u)
+    {
+        if (high) {
+            uint32_t pending = high;
+            high = 0;
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                codepoint(0x10000 + ((pending - 0xD800) << 10) + (u - 0xDC00));
+                return;
+            }
+            codepoint(0xFFFD);
+        }
+        if (u >= 0xD800 && u <= 0xDBFF)
+            high = u;
+        else
+            codepoint(u >= 0xDC00 && u <= 0xDFFF ? 0xFFFD : u);
+    }
+
+    void codepoint(uint32_t c)
+    {
+        if (c < 0x80) {
+            byte(static_cast<unsigned char>(c));
+        } else if (c < 0x800) {
+            byte(static_cast<unsigned char>(0xC0 | c >> 6));
+            byte(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            byte(static_cast<unsigned char>(0xE0 | c >> 12));
+            byte(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+            byte(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+        } else {
+            byte(static_cast<unsigned char>(0xF0 | c >> 18));
+            byte(static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F)));
+            byte(static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+            byte(static_cast<unsigned char>(0x80 | (c & 0x3F)));
+        }
+    }
+
+    void byte(unsigned char c)
+    {
+        if (full)
+            return;
+        if (aftercr) {
+            aftercr = false;
+            if (c == '\n') {
+                out += '\n';
+                return;
+            }
+        }
+        if (lines == settingslines) {
+            full = true;
+            return;
+        }
+        if (c == '\r' || c == '\n') {
+            out += static_cast<char>(c);
+            lines++;
+            kept = 0;
+            cut = false;
+            aftercr = c == '\r';
+        } else if (!cut && kept < settingslinelimit) {
+            out += static_cast<char>(c);
+            kept++;
+        } else if (!cut) {
+            cut = true;
+            if (continuation(c))
+                dropunfinished();
+        }
+    }
+
+    // A line cut inside a UTF-8 character ends before that character.
+    void dropunfinished()
+    {
+        size_t n = 0;
+        while (n < kept && continuation(static_cast<unsigned char>(out[out.size() - 1 - n])))
+            n++;
+        if (n == kept)
+            return;
+        unsigned char lead = static_cast<unsigned char>(out[out.size() - 1 - n]);
+        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > n + 1) {
+            out.resize(out.size() - n - 1);
+            kept -= n + 1;
+        }
+    }
+
+    coding code = coding::undecided;
+    std::string head;     // the first bytes, until they show whether a mark is there
+    int odd = -1;         // the first byte of a UTF-16 unit whose second has not come yet
+    uint32_t high = 0;    // a high surrogate waiting for its low half
+    std::string out;
+    size_t kept = 0;      // bytes kept of the line being read
+    size_t lines = 0;     // lines ended so far
+    bool aftercr = false; // the last byte was a CR: an LF now belongs to its line end
+    bool cut = false;     // the line being read has reached the limit
+    bool full = false;    // every line wanted is in
+};
+
+// Feeds what read(buffer, size) gives (-1 on an error, 0 at the end) to the decoder, up to
+// the scan limit or until no more is wanted.
+template <class readpiece>
+fileread decode(readpiece read, std::string& text)
 {
-    bytes.clear();
+    settingsdecoder decoder;
+    char buf[16384];
+    size_t seen = 0;
+    while (seen < settingsscanlimit) {
+        long got = read(buf, std::min(sizeof buf, settingsscanlimit - seen));
+        if (got < 0)
+            return fileread::unreadable;
+        if (got == 0)
+            break;
+        seen += static_cast<size_t>(got);
+        if (!decoder.take(std::string_view(buf, static_cast<size_t>(got))))
+            break;
+    }
+    text = decoder.finish();
+    return fileread::read;
+}
+
+} // namespace
+
+std::string settingstext(std::string_view bytes)
+{
+    settingsdecoder decoder;
+    decoder.take(bytes);
+    return decoder.finish();
+}
+
+#ifdef _WIN32
+fileread readstart(const std::string& path, std::string& text)
+{
+    text.clear();
     HANDLE f = CreateFileW(widetext(path).c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -280,20 +489,16 @@ fileread readstart(const std::string& path, std::string& bytes, size_t limit)
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? fileread::missing
                                                                                : fileread::unreadable;
     }
-    bool ok = true;
-    char buf[4096];
-    while (bytes.size() < limit) {
-        DWORD want = static_cast<DWORD>(std::min(sizeof buf, limit - bytes.size())), got = 0;
-        if (!ReadFile(f, buf, want, &got, nullptr)) {
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        bytes.append(buf, got);
-    }
+    fileread result = decode(
+        [f](char* buf, size_t size) -> long {
+            DWORD got = 0;
+            return ReadFile(f, buf, static_cast<DWORD>(size), &got, nullptr) ? static_cast<long>(got) : -1;
+        },
+        text);
     CloseHandle(f);
-    return ok ? fileread::read : fileread::unreadable;
+    if (result != fileread::read)
+        text.clear();
+    return result;
 }
 
 bool writefile(const std::string& path, const std::string& bytes)
@@ -310,23 +515,23 @@ bool writefile(const std::string& path, const std::string& bytes)
     return ok;
 }
 #else
-fileread readstart(const std::string& path, std::string& bytes, size_t limit)
+fileread readstart(const std::string& path, std::string& text)
 {
-    bytes.clear();
+    text.clear();
     errno = 0;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return errno == ENOENT || errno == ENOTDIR ? fileread::missing : fileread::unreadable;
-    char buf[4096];
-    while (bytes.size() < limit) {
-        size_t n = std::fread(buf, 1, std::min(sizeof buf, limit - bytes.size()), f);
-        if (n == 0)
-            break;
-        bytes.append(buf, n);
-    }
-    bool ok = !std::ferror(f);
+    fileread result = decode(
+        [f](char* buf, size_t size) -> long {
+            size_t got = std::fread(buf, 1, size, f);
+            return got == 0 && std::ferror(f) ? -1 : static_cast<long>(got);
+        },
+        text);
     std::fclose(f);
-    return ok ? fileread::read : fileread::unreadable;
+    if (result != fileread::read)
+        text.clear();
+    return result;
 }
 
 bool writefile(const std::string& path, const std::string& bytes)
@@ -340,9 +545,9 @@ bool writefile(const std::string& path, const std::string& bytes)
 }
 #endif
 
-bool readfile(const std::string& path, std::string& bytes)
+bool readfile(const std::string& path, std::string& text)
 {
-    return readstart(path, bytes) == fileread::read;
+    return readstart(path, text) == fileread::read;
 }
 
 namespace {

@@ -56,22 +56,34 @@ private:
     std::string out;
 };
 
-// Settings and preset files are read only as far as a reader can need them: every layout fits
-// in a few kilobytes, and a file beside a plug-in may be anything (a gigabyte of nothing, a
-// link to an endless device), which must neither fill the memory nor keep the reader busy.
-constexpr size_t settingslimit = 64 * 1024;
+// Settings and preset files are read line by line, and only as far as a reader can need them:
+// every layout is a few dozen short lines, and a file beside a plug-in may be anything (a
+// damaged file with one endless line, a gigabyte of nothing, a link to an endless device),
+// which must neither fill the memory nor keep the reader busy. A line longer than
+// settingslinelimit keeps its first bytes and the rest of it is skipped, so the lines after it
+// are still read.
+constexpr size_t settingslinelimit = 256;        // bytes kept of one line
+constexpr size_t settingslines = 256;            // lines read at most
+constexpr size_t settingsscanlimit = 16u << 20;  // bytes of a file looked at, at most
+
+// The text the readers take from a file's bytes: a byte-order mark (UTF-8, UTF-16 LE or BE)
+// removed and UTF-16 turned into UTF-8, each line cut to its first settingslinelimit bytes (at
+// a character's start) and followed by its own line end, at most settingslines lines. A file
+// without a mark is taken byte for byte, so one the writers wrote reads back unchanged.
+std::string settingstext(std::string_view bytes);
 
 enum class fileread {
-    read,       // bytes holds the file's start
+    read,       // the text holds the file's lines
     missing,    // no such file (or no such folder on the way to it)
-    unreadable, // it exists but cannot be opened or read (a folder, no permission, ...)
+    unreadable, // it exists but cannot be opened or read (a folder, held open, no permission, ...)
 };
 
-// The first bytes of the file at path (UTF-8), at most limit of them.
-fileread readstart(const std::string& path, std::string& bytes, size_t limit = settingslimit);
+// settingstext of the file at path (UTF-8), read a piece at a time: at most settingsscanlimit
+// bytes are looked at, and the memory held stays within the lines kept. Empty unless read.
+fileread readstart(const std::string& path, std::string& text);
 
-// readstart with the settings limit; fails when the file cannot be opened or read.
-bool readfile(const std::string& path, std::string& bytes);
+// readstart; false when the file cannot be opened or read.
+bool readfile(const std::string& path, std::string& text);
 // Creates or truncates the file and writes the bytes.
 bool writefile(const std::string& path, const std::string& bytes);
 // Writes the bytes to a temporary file beside path and puts it in path's place only when it

@@ -12,14 +12,13 @@ bool loadeqsettings(const std::string& path)
 {
     std::string bytes;
     fileread result = readstart(path, bytes);
-    if (result != fileread::read) {
-        if (result == fileread::missing) {
-            writeguard guard;
-            eq.outgain = 1.0f;
-            applyoutgain();
-        }
+    if (result == fileread::missing) {
+        writeguard guard;
+        eq.outgain = 1.0f;
+        applyoutgain();
         return false;
     }
+    // A file that is there but cannot be read reads as an empty one: bytes stays empty.
     writeguard guard;
     eqparams p = eq;
     windowplace w = eqwindow;
@@ -28,7 +27,7 @@ bool loadeqsettings(const std::string& path)
     eq = p;
     eqwindow = w;
     designfilters();
-    return true;
+    return result == fileread::read;
 }
 
 bool saveeqsettings()

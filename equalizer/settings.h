@@ -29,9 +29,9 @@ void readbrin(std::string_view bytes, eqparams& p);
 std::string brintext(const eqparams& p);
 
 // plugininit's reading: true when the file was read, which then takes effect with a new
-// design; false when it could not be read. A missing file resets only the output gain to 1.0.
-// A file that exists but cannot be read changes nothing, so that the editor, on closing,
-// does not write defaults over the user's own settings.
+// design; false when it could not be read. A missing file resets only the output gain to 1.0;
+// a file that exists but cannot be read (held open by another program, a folder) reads as an
+// empty one, every value at its default. The editor then never writes over it unread.
 bool loadeqsettings(const std::string& path);
 
 // Writes the settings file at inipath from the current values, whole or not at all: the old

@@ -15,6 +15,7 @@
 #include "gui/gui.h"
 #include "shell/effect.h"
 #include "shell/exports.h"
+#include "shell/module.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ windowplace onscreen(windowplace place)
 
 // An editor opened before the host's plugininit would show start values and write them into
 // the host's current folder over nothing the library ever reads: it runs plugininit first, so
-// it shows and writes the user's settings beside the library.
+// it shows and writes the user's settings beside the library. So does one whose settings file
+// could not be read when plugininit ran: it may be readable by now.
 void initialise()
 {
     bool bare;
@@ -63,7 +65,7 @@ void initialise()
         writeguard guard;
         bare = inipath == settingsname;
     }
-    if (bare)
+    if (bare || settingsunread())
         plugininit();
 }
 
@@ -91,7 +93,8 @@ void runeditor(bool fresh)
     int width = 0, height = 0;
     guigetpos("win", place.winx, place.winy, width, height);
     keepeditorplace(place);
-    savesettings();
+    if (!settingsunread())
+        savesettings();
     guiclose("nomsg");
     editing.store(false);
 }

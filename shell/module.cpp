@@ -1,6 +1,7 @@
 // Module start-up of an effect library, the path of its own file, and plugininit.
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "common/paths.h"
@@ -13,6 +14,19 @@
 namespace {
 
 HMODULE module;
+
+// The settings file was there when plugininit last looked, but could not be read (held open
+// by another program for a moment, as virus scanners and backup tools do, or a folder).
+std::atomic<bool> unread{false};
+
+// Only a file that is surely not there counts as missing.
+bool present(const std::string& path)
+{
+    if (GetFileAttributesW(widetext(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
 
 // Runs under the loader lock: nothing here loads a library or waits for a thread.
 void modulestartup()
@@ -60,14 +74,20 @@ std::string findinipath()
     return inipath;
 }
 
+bool settingsunread() { return unread.load(); }
+
 // No C++ exception may leave an export: the host is not written in C++ and cannot catch it,
 // so one would end the host's process. A failure that throws (memory, say) reads as no
-// readable settings file.
+// readable settings file, and one that may be there as unread.
 extern "C" int plugininit()
 {
     try {
-        return loadsettings(findinipath());
+        std::string path = findinipath();
+        settingsresult result = loadsettings(path);
+        unread.store(result == nosettings && present(path));
+        return result;
     } catch (...) {
+        unread.store(true);
         return nosettings;
     }
 }

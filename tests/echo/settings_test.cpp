@@ -124,6 +124,7 @@ TEST_F(settings_file, saves_start_values_byte_for_byte)
     {
         writeguard guard;
         echostartup();
+        echo.echotype = 0; // as loaded: start-up leaves the type alone, and other tests set it
         presets = echopresets{{}, {}, {}, {}, {}, 1, 0, 0};
         inipath = path("velmora.ini");
     }
@@ -197,6 +198,77 @@ TEST_F(settings_file, unreadable_file_changes_nothing)
     EXPECT_EQ(echo.echotype, 1);
     EXPECT_EQ(presets.winx, 77);
     EXPECT_EQ(echoinstance.process(0.25f), 0.25f);
+}
+
+// Ten values of a velmora.ini, every later line at its default.
+std::vector<std::string> tenvalues()
+{
+    return {" 10", " 20", " 0.7", " 250", " 0.6", " 1", " 0.5", " 375", " 0.25", " 0"};
+}
+
+std::string utf16(const std::string& ascii, bool little)
+{
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii)
+        bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return bytes;
+}
+std::string utf8mark(const std::string& text) { return "\xEF\xBB\xBF" + text; }
+std::string utf16le(const std::string& text) { return utf16(text, true); }
+std::string utf16be(const std::string& text) { return utf16(text, false); }
+
+// A file that a text editor saved again, as Unicode with a byte-order mark, holds the same
+// values: the settings file and a preset alike.
+TEST_F(settings_file, files_saved_as_unicode_read_as_the_plain_ones)
+{
+    const std::string plain = lines(tenvalues());
+    const echosettings wanted = readechosettings(plain);
+    const std::string mora = moratext(wanted.params);
+    struct row {
+        const char* what;
+        std::string (*encode)(const std::string&);
+    };
+    const row rows[] = {{"UTF-8 with a mark", utf8mark}, {"UTF-16 LE", utf16le}, {"UTF-16 BE", utf16be}};
+    for (const row& r : rows) {
+        ASSERT_TRUE(writefile(path("velmora.ini"), r.encode(plain)));
+        {
+            writeguard guard;
+            echo = readechosettings("").params;
+            presets = readechosettings("").presets;
+        }
+        EXPECT_TRUE(loadechosettings(path("velmora.ini"))) << r.what;
+        EXPECT_EQ(echosettingstext({echo, presets}), echosettingstext(wanted)) << r.what;
+
+        ASSERT_TRUE(writefile(path("unicode.mora"), r.encode(mora)));
+        std::string text;
+        ASSERT_TRUE(readfile(path("unicode.mora"), text));
+        echoparams p{};
+        readmora(text, p);
+        EXPECT_EQ(moratext(p), mora) << r.what << ", a preset";
+    }
+}
+
+// A damaged line of 64 KiB or more is cut: its value comes from its first bytes, and every
+// line after it is still read, so the user's other values survive.
+TEST_F(settings_file, an_overlong_line_leaves_the_lines_after_it)
+{
+    std::vector<std::string> values = tenvalues();
+    values[3] = " 1975" + std::string(100 * 1024, ' ') + "junk";
+    ASSERT_TRUE(writefile(path("velmora.ini"), lines(values)));
+    ASSERT_TRUE(loadechosettings(path("velmora.ini")));
+    EXPECT_EQ(echo.tapdelay[1], 1975.0f);
+    EXPECT_EQ(echo.tapfeedback[1], 0.6f);
+    EXPECT_EQ(echo.tapdelay[2], 375.0f);
+    EXPECT_EQ(echo.tapon[2], 0);
+    EXPECT_EQ(echo.tapvol[3], 1.0f) << "beyond the file: the default";
+
+    values = tenvalues();
+    values[0] = std::string(70000, '7');
+    ASSERT_TRUE(writefile(path("velmora.ini"), lines(values)));
+    ASSERT_TRUE(loadechosettings(path("velmora.ini")));
+    EXPECT_EQ(presets.winx, 2147483647) << "a number of 70000 digits, cut, is still beyond the range";
+    EXPECT_EQ(presets.winy, 20);
+    EXPECT_EQ(echo.tapfeedback[2], 0.25f);
 }
 
 TEST(echo_settings, preset_files)

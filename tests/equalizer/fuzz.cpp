@@ -1,8 +1,10 @@
-// libFuzzer over velbrin's readers. The first byte picks the settings file or a preset; the
-// rest is the file. Whatever it holds is designed and run through the filter bank, so that
+// libFuzzer over velbrin's readers. The first byte picks the settings file or a preset, and
+// whether the rest is read as it is or decoded as a file is when read (byte-order marks,
+// UTF-16, cut lines); the rest is the file. Whatever it holds is designed and run through the filter bank, so that
 // every value the reader can produce meets every conversion on the way.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "equalizer/design.h"
@@ -16,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string_view raw(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string decoded = data[0] & 2 ? settingstext(raw) : std::string();
+    std::string_view bytes = data[0] & 2 ? std::string_view(decoded) : raw;
     eqparams p = eq;
     windowplace w = {0, 0};
     if (data[0] & 1) {

@@ -179,8 +179,55 @@ TEST(equalizer_plugininit, reads_the_file_and_designs)
     EXPECT_EQ(eqwindow.winy, 4);
 }
 
-// Unreadable or missing: nothing is designed, so the filters run on undisturbed.
-TEST(equalizer_plugininit, unreadable_or_missing_file_changes_nothing)
+// Saved again by a text editor as Unicode with a byte-order mark, or damaged by one line of
+// 64 KiB or more: plugininit reads the values the plain file holds, texts without NUL bytes,
+// and every line after the long one.
+TEST(equalizer_plugininit, unicode_files_and_an_overlong_line)
+{
+    const std::string plain = " 1\r\n 3\r\n 4\r\n6\r\n0\r\n-6\r\n1000\r\n-2\r\n 3\r\n 1\r\n";
+    auto utf16 = [&](bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : plain)
+            bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    const std::string overlong = " 1\r\n 3\r\n 4\r\n6" + std::string(70 * 1024, ' ') + "\r\n0\r\n-6\r\n1000\r\n-2\r\n 3\r\n 1\r\n";
+    struct row {
+        const char* what;
+        std::string bytes;
+    };
+    const row rows[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + plain},
+        {"UTF-16 LE", utf16(true)},
+        {"UTF-16 BE", utf16(false)},
+        {"a band line of 70 KiB", overlong},
+    };
+    auto dir = eqtest::freshfolder("velbrin-unicode");
+    auto ini = dir / "velbrin.ini";
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        eqtest::writebytes(dir / "plain.ini", "");
+        EXPECT_TRUE(loadeqsettings((dir / "plain.ini").string()));
+        eqtest::writebytes(ini, r.bytes);
+        EXPECT_TRUE(loadeqsettings(ini.string()));
+        EXPECT_EQ(eqwindow.winx, 3);
+        EXPECT_EQ(eqwindow.winy, 4);
+        EXPECT_EQ(eq.lowtext, "6");
+        EXPECT_EQ(eq.hightext, "-6");
+        EXPECT_EQ(eq.midfreqtext, "1000");
+        EXPECT_EQ(eq.gaintext, "-2");
+        EXPECT_EQ(eq.outgain, dbgain(-2));
+        EXPECT_EQ(eq.order, 3);
+        EXPECT_EQ(eq.type, 1);
+        const std::string written = eqsettingstext(eq, eqwindow);
+        EXPECT_EQ(written.substr(written.find('\n')), plain.substr(plain.find('\n'))) << "written as the plain file";
+    }
+}
+
+// A file that is there but cannot be read reads as an empty one, every value at its default,
+// and says it was not read; a missing one resets the output gain to 1.0 and designs nothing,
+// so the filters run on undisturbed.
+TEST(equalizer_plugininit, unreadable_file_reads_as_empty_and_missing_changes_nothing)
 {
     const std::vector<float> before = eqtest::noise(501, 3), after = eqtest::noise(2000, 4);
     const std::string gain6 = " 1\r\n 1\r\n 1\r\n6\r\n0\r\n-6\r\n800\r\n6\r\n 4\r\n 2\r\n";
@@ -196,21 +243,33 @@ TEST(equalizer_plugininit, unreadable_or_missing_file_changes_nothing)
     const std::vector<float> reference6 = eqtest::run(after);
     loadandrun(gain0);
     const std::vector<float> reference0 = eqtest::run(after);
+    loadandrun("");
+    const eqparams empty = eq;
+    const windowplace emptyplace = eqwindow;
+    const std::vector<float> referenceempty = eqtest::run(after);
 
     // A folder in the file's place exists but cannot be read as a file.
     loadandrun(gain6);
-    const eqparams read = eq;
     std::filesystem::remove(ini);
     std::filesystem::create_directory(ini);
     EXPECT_FALSE(loadeqsettings(ini.string()));
-    EXPECT_EQ(eq.lowtext, read.lowtext);
-    EXPECT_EQ(eq.outgain, read.outgain) << "an unreadable file reset the output gain";
-    EXPECT_EQ(eq.order, read.order);
-    EXPECT_EQ(eqtest::run(after), reference6);
+    for (auto [got, wanted] : {std::pair{eq.lowtext, empty.lowtext}, {eq.midtext, empty.midtext},
+                               {eq.hightext, empty.hightext}, {eq.midfreqtext, empty.midfreqtext},
+                               {eq.gaintext, empty.gaintext}})
+        EXPECT_EQ(got, wanted) << "not read as an empty file";
+    EXPECT_EQ(eq.midfreqtext, "800");
+    EXPECT_EQ(eq.order, empty.order);
+    EXPECT_EQ(eq.type, empty.type);
+    EXPECT_EQ(eq.outgain, 1.0f);
+    EXPECT_EQ(eqwindow.winx, emptyplace.winx);
+    EXPECT_EQ(eqwindow.winy, emptyplace.winy);
+    eqtest::run(before);
+    EXPECT_EQ(eqtest::run(after), referenceempty);
 
     // A missing file resets the output gain to 1.0 and nothing else.
     std::filesystem::remove(ini);
     loadandrun(gain6);
+    const eqparams read = eq;
     std::filesystem::remove(ini);
     EXPECT_FALSE(loadeqsettings(ini.string()));
     EXPECT_EQ(eq.lowtext, read.lowtext);

@@ -125,31 +125,74 @@ TEST_CASE(mypluginproc_returns_what_pluginproc_returns)
     EXPECT_EQ(quarter, 0.25f);
 }
 
-// A settings file that exists but cannot be read is left alone: plugininit says 1 and the
-// filters run on as before (the editor would otherwise write defaults over it).
-TEST_CASE(unreadable_settings_file_changes_nothing)
+// A settings file that exists but cannot be read (here a folder in its place) reads as an
+// empty one: plugininit says 1, and the filters run on every default, as after an empty file.
+TEST_CASE(unreadable_settings_file_reads_as_an_empty_one)
 {
     velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\unreadable"));
     if (!v.pluginproc)
         return;
     const std::string ini = v.folder + "\\velbrin.ini";
     const std::vector<float> before = testnoise::noise(501, 3), after = testnoise::noise(2000, 4);
-    writefile(ini, settings("6", "0", "-6", "3", 4, 1));
+    writefile(ini, "");
     EXPECT_EQ(v.plugininit(), 0);
     run(v, before);
     std::vector<float> reference = run(v, after);
 
+    writefile(ini, settings("6", "0", "-6", "3", 4, 1));
     EXPECT_EQ(v.plugininit(), 0);
     run(v, before);
     DeleteFileA(ini.c_str());
     CreateDirectoryA(ini.c_str(), nullptr);
     EXPECT_EQ(v.plugininit(), 1);
+    run(v, before);
     std::vector<float> out = run(v, after);
     size_t differ = 0;
     for (size_t i = 0; i < after.size(); i++)
         differ += bits(out[i]) != bits(reference[i]);
-    EXPECT_EQ(differ, 0u) << "samples changed after reading an unreadable file";
+    EXPECT_EQ(differ, 0u) << "samples unlike those after an empty file";
     RemoveDirectoryA(ini.c_str());
+}
+
+// The settings file saved again by a text editor as Unicode with a byte-order mark, or damaged
+// by a band line of 70 KiB: the library reads the values of the plain file and sounds the same.
+TEST_CASE(unicode_and_damaged_settings_files_read_as_the_plain_one)
+{
+    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\unicode"));
+    if (!v.pluginproc)
+        return;
+    const std::string ini = v.folder + "\\velbrin.ini";
+    const std::string plain = settings("6", "-2", "-6", "-3", 4, 1);
+    const std::vector<float> input = testnoise::noise(3000, 5);
+    writefile(ini, plain);
+    EXPECT_EQ(v.plugininit(), 0);
+    const std::vector<float> reference = run(v, input);
+
+    auto utf16 = [&](bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : plain)
+            bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    std::string damaged = plain;
+    damaged.insert(damaged.find("\r\n-2\r\n"), std::string(70 * 1024, ' '));
+    const std::pair<const char*, std::string> files[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + plain},
+        {"UTF-16 LE", utf16(true)},
+        {"UTF-16 BE", utf16(false)},
+        {"a band line of 70 KiB", damaged},
+    };
+    for (const auto& [what, bytes] : files) {
+        writefile(ini, "");
+        v.plugininit();
+        writefile(ini, bytes);
+        EXPECT_EQ(v.plugininit(), 0) << what;
+        std::vector<float> out = run(v, input);
+        size_t differ = 0;
+        for (size_t i = 0; i < input.size(); i++)
+            differ += bits(out[i]) != bits(reference[i]);
+        EXPECT_EQ(differ, 0u) << what << ": samples unlike the plain file's";
+    }
 }
 
 // The folder names of the table are outside the ANSI code page (Wine's is 1252 here, with

@@ -1,0 +1,20 @@
+// Holds a file open without sharing, as a virus scanner or a backup tool does for a moment,
+// until its standard input ends: a helper of the editors' tests.
+//   holdfile <path>
+#include <windows.h>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    HANDLE f = CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return 1;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    char c;
+    DWORD n = 0;
+    while (ReadFile(in, &c, 1, &n, nullptr) && n > 0) {
+    }
+    CloseHandle(f);
+    return 0;
+}
