@@ -1,6 +1,7 @@
-// The audio thread runs the bank (per sample and in blocks) while plugininit's reading, the editor's designs and
-// output gain changes, and the settings and preset writers run on other threads, as a host
-// and the editor would. Under ThreadSanitizer any unsynchronised access is reported.
+// The audio thread runs the bank, per sample and in blocks, while plugininit's reading, the
+// editor's designs and output gain changes, and the settings and preset writers run on other
+// threads, as a host and the editor would. Under ThreadSanitizer any unsynchronised access
+// is reported.
 #include <gtest/gtest.h>
 
 #include <atomic>
