@@ -1,9 +1,15 @@
 # Arithmetic that gives the same bits natively and in the DLLs: no contraction into fused
 # multiply-adds and no fast-math reordering anywhere.
 add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra)
+# The test job turns warnings into errors (scripts/test.sh), for both compilers.
+option(WERROR "treat compiler warnings as errors" OFF)
+if(WERROR)
+  add_compile_options(-Werror)
+endif()
 
-# Flags for the native sanitizer builds of the portable core.
-set(sanitize_default -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+# Flags for the native sanitizer builds of the portable core; -g so that a report names the
+# source line.
+set(sanitize_default -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
 
 option(SANITIZE "build the native core and its tests with AddressSanitizer and UBSan" ON)
 set(native_clang FALSE)

@@ -29,6 +29,23 @@ function(offer target)
   endforeach()
 endfunction()
 
+# offer_private(target library header...): headers that target keeps for itself and for what
+# links library, an interface library made here for its tests: no other target sees them.
+function(offer_private target library)
+  set(dir ${CMAKE_BINARY_DIR}/include/${target}.private)
+  foreach(header ${ARGN})
+    get_filename_component(sub ${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir}/${sub})
+    if(NOT IS_SYMLINK ${dir}/${header})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${dir}/${header} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PRIVATE ${dir})
+  add_library(${library} INTERFACE)
+  target_include_directories(${library} INTERFACE ${dir})
+  target_link_libraries(${library} INTERFACE ${target})
+endfunction()
+
 # Refuses includes that would bypass the layouts: every quoted include names its folder and
 # stays below the project folder. Checked for every source of the listed folders.
 function(check_includes)

@@ -13,7 +13,6 @@
 
 #include "gui/framebuffer.h"
 #include "gui/gui.h"
-#include "gui/hooks.h"
 
 // Describes the frame buffer to StretchDIBits: the desktop's size and depth, rows top to
 // bottom. Filled at module start-up.

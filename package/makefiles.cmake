@@ -4,15 +4,13 @@
 #
 #   cmake -DEMULATOR=wine -DMAKESETTINGS=... -DPLUGHOST=... -DVELMORA=... -DVELBRIN=...
 #         -DTABLE=presets.txt -DECHOSTARTER=... -DEQSTARTER=... -DOUT=<files> -DWORK=<folder>
-#         -DTOP=<project folder> -P makefiles.cmake
+#         -DWINEPREFIX=<the build's Wine prefix> -P makefiles.cmake
 #
 # The programs' output goes to a log file, never to the build's own output: Wine's services,
 # started with the first program, would otherwise hold the build tool's pipe open.
 cmake_minimum_required(VERSION 3.20)
 
-if(NOT DEFINED ENV{WINEPREFIX})
-  set(ENV{WINEPREFIX} ${TOP}/build/wineprefix)
-endif()
+set(ENV{WINEPREFIX} ${WINEPREFIX})
 if(NOT DEFINED ENV{WINEDEBUG})
   set(ENV{WINEDEBUG} -all)
 endif()

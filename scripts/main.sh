@@ -11,7 +11,9 @@ if [ "${1:-}" != "--built" ]; then
   (cd build/win32 && cpack -G ZIP >/dev/null)
 fi
 
-# The rest runs under Wine, which scripts/winejob.sh starts and ends around it.
+# The rest runs under Wine, in the build's own prefix, which scripts/winejob.sh starts and ends
+# around it.
+export WINEPREFIX="$top/build/win32/wineprefix"
 [ -n "${WINEJOB:-}" ] || exec scripts/winejob.sh scripts/main.sh --built
 run=build/run
 rm -rf "$run"

@@ -1,16 +1,22 @@
 #!/bin/sh
-# The test job: installs what the tests need, builds the native core and the Windows side,
-# and runs every test (native, sanitizers, fuzzing, and the DLLs under Wine).
+# The test job: installs what the tests need, builds the native core and the Windows side with
+# warnings as errors, and runs every test (native, sanitizers, fuzzing, and the DLLs under Wine).
+# Each test keeps to files, folders, Wine prefixes and X screens of its own, so CTest runs them
+# side by side: as many at once as there are cores.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 scripts/deps.sh test
+jobs=$(nproc)
 
-CXX=clang++-14 cmake -S . -B build/native -G Ninja
+CXX=clang++-14 cmake -S . -B build/native -G Ninja -DWERROR=ON
 cmake --build build/native
-(cd build/native && ctest --output-on-failure --timeout 600)
+(cd build/native && ctest --output-on-failure --timeout 600 -j "$jobs")
 
 cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DNATIVE_DIR="$top/build/native"
+  -DNATIVE_DIR="$top/build/native" -DWERROR=ON
 cmake --build build/win32
-scripts/winejob.sh sh -c 'cd build/win32 && ctest --output-on-failure --timeout 600'
+# The tests start and end the build's Wine server themselves (tests/support/wineserver.sh);
+# winejob.sh ends whatever Wine processes of that prefix are left if the run is cut short.
+WINEPREFIX="$top/build/win32/wineprefix" scripts/winejob.sh \
+  sh -c 'cd build/win32 && ctest --output-on-failure --timeout 600 -j "$1"' sh "$jobs"

@@ -1,20 +1,18 @@
 #!/bin/sh
-# Runs a command with the project's own Wine prefix (build/wineprefix, made once, without the
-# Mono and Gecko installers) and one wineserver for the whole command, and ends the Wine
-# processes it started when the command ends, however it ends. The jobs run their Wine part
-# through this program rather than sourcing a trap, so no trap of theirs can replace the cleanup.
+# Runs a command with a Wine prefix of a build (by default the jobs' Windows build's own,
+# build/win32/wineprefix, which that build makes) and one wineserver for the whole command,
+# and ends the Wine processes it started when the command ends, however it ends. The jobs run
+# their Wine part through this program rather than sourcing a trap, so no trap of theirs can
+# replace the cleanup.
 #
-#   scripts/winejob.sh <command> [arguments]
+#   [WINEPREFIX=<prefix>] scripts/winejob.sh <command> [arguments]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX="${WINEPREFIX:-$top/build/wineprefix}"
+export WINEPREFIX="${WINEPREFIX:-$top/build/win32/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEJOB=1
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1 || true
-fi
+[ -f "$WINEPREFIX/system.reg" ] || { echo "$0: no Wine prefix in $WINEPREFIX: build first" >&2; exit 1; }
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM

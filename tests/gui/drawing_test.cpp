@@ -13,6 +13,7 @@
 #include "gui/drawing.h"
 #include "gui/framebuffer.h"
 #include "gui/gui.h"
+#include "gui/hooks.h"
 #include "gui/menus.h"
 #include "tests/gui/drawing_bitmap.h"
 #include "tests/gui/drawing_screen.h"
