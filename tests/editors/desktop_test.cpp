@@ -146,6 +146,7 @@ TEST_CASE(escape_counts_only_in_the_editor)
         typefilename(dialog, "kept");
     HWND question = messagebox("save mora");
     EXPECT_TRUE(question != nullptr);
+    EXPECT_TRUE(!IsWindowEnabled(ed.win)) << "the question disables the editor";
     slowescape();
     EXPECT_TRUE(closed(question));
     EXPECT_TRUE(staysopen(ed.e, ed.win)) << "after the question";
@@ -337,6 +338,17 @@ TEST_CASE(dialogs_belong_to_the_editor)
     EXPECT_TRUE(GetWindow(dialog, GW_OWNER) == ed.win) << "the editor owns the file dialog";
     EXPECT_TRUE(!IsWindowEnabled(ed.win)) << "and is disabled while it is shown";
     EXPECT_TRUE(!(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW)) << "no task bar entry";
+    if (screen::managed()) {
+        // What the window manager is told: a window of the editor's, kept off the task bar.
+        std::string x = std::to_string(screen::xwindow(dialog));
+        std::string state = screen::shell("xprop -id " + x + " _NET_WM_STATE WM_TRANSIENT_FOR");
+        std::printf("  the dialog's X properties: %s", state.c_str());
+        EXPECT_TRUE(state.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos) << state;
+        char owner[32];
+        std::snprintf(owner, sizeof owner, "0x%lx", screen::xwindow(ed.win));
+        EXPECT_TRUE(state.find(std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + owner) != std::string::npos)
+            << state << " (the editor is " << owner << ")";
+    }
     RECT dr;
     GetWindowRect(dialog, &dr);
     EXPECT_TRUE(PtInRect(&dr, middle)) << "over the editor: dialog at " << dr.left << "," << dr.top;

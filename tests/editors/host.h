@@ -344,8 +344,10 @@ inline bool pickonce(HWND combo, int index)
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
     if (!screen::waitfor([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }) ||
-        !GetComboBoxInfo(combo, &info) || !info.hwndList)
+        !GetComboBoxInfo(combo, &info) || !info.hwndList) {
+        std::printf("  pick: the list of item %d did not open\n", index);
         return false;
+    }
     HWND list = info.hwndList;
     RECT item = {}, inside = {};
     bool inview = false;
@@ -368,19 +370,24 @@ inline bool pickonce(HWND combo, int index)
         // The list has scrolled once its top item has changed.
         screen::waitfor([&] { return SendMessageA(list, LB_GETTOPINDEX, 0, 0) != before; }, 1000);
     }
-    if (!inview)
+    if (!inview) {
+        std::printf("  pick: item %d did not come into view\n", index);
         return false;
+    }
     // The pointer rests on the item, and the list has seen it there, before the click.
     POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     ClientToScreen(list, &at);
     input::xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
     screen::waitfor([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == index; }, 1000);
     input::xdotool("click 1");
-    return screen::waitfor([&] {
-               return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0 &&
-                      SendMessageA(combo, CB_GETCURSEL, 0, 0) == index;
-           }) &&
-           ready_after_input(combo);
+    bool taken = screen::waitfor([&] {
+        return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0 && SendMessageA(combo, CB_GETCURSEL, 0, 0) == index;
+    });
+    if (!taken)
+        std::printf("  pick: the click on item %d did not take (dropped %d, chosen %d)\n", index,
+                    static_cast<int>(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)),
+                    static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)));
+    return taken && ready_after_input(combo);
 }
 
 // Chooses an item of a combo box as a user does. Returns once the box's procedure has run (its

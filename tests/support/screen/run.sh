@@ -90,6 +90,7 @@ trap 'exit 130' INT TERM HUP
 
 command -v Xvfb >/dev/null 2>&1 || { echo "skipped: Xvfb is not installed" >&2; exit 77; }
 # Xvfb writes the display's number to the file once it accepts connections.
+: >"$own/display"
 Xvfb -displayfd 8 -screen 0 "$size" -nolisten tcp 8>"$own/display" >/dev/null 2>&1 &
 pid=$!
 tries=0
