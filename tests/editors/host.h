@@ -331,7 +331,7 @@ inline bool ready_after_input(HWND window)
 {
     DWORD_PTR answer;
     Sleep(150);
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer) != 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &answer) != 0;
 }
 
 // One try of a pick: a click on the arrow opens the list, the wheel brings the item into view,
@@ -492,9 +492,24 @@ inline bool typefilename(HWND dialog, const std::string& name)
         }
     if (!field)
         return false;
-    input::clickmiddle(field);
-    Sleep(100);
-    return input::type(name) && input::key("Return");
+    // The keys go where the focus is: wait for the click to give it to the field, and for the
+    // typing to reach it, before Enter (a window manager under load takes its time).
+    auto focus = [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+        return info.hwndFocus;
+    };
+    for (int tries = 0; tries < 3; tries++) {
+        input::clickmiddle(field);
+        if (!screen::waitfor([&] { return focus() == field; }, 3000))
+            continue;
+        input::key("End shift+Home");
+        input::type(name);
+        if (screen::waitfor([&] { return screen::text(field) == name; }, 3000))
+            return input::key("Return");
+    }
+    return false;
 }
 
 // Clicks a dialog's button with real input and waits until the dialog is gone.

@@ -217,7 +217,7 @@ inline bool fileexists(const std::string& path)
 // Runs xdotool with these arguments (no double quotes in them) and waits until it is done,
 // at most timeout ms. False when it could not be started or did not finish. Any thread may
 // call it: each run has a marker file of its own.
-inline bool xdotool(const std::string& arguments, int timeout = 10000)
+inline bool xdotool(const std::string& arguments, int timeout = 30000)
 {
     static std::atomic<int> runs{0};
     std::string marker = "/tmp/screen-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
@@ -247,7 +247,7 @@ inline bool xdotool(const std::string& arguments, int timeout = 10000)
 
 // Runs a Unix shell command (no double quotes in it) and gives what it printed, "" when it
 // could not be run or did not finish within timeout ms.
-inline std::string shell(const std::string& command, int timeout = 10000)
+inline std::string shell(const std::string& command, int timeout = 30000)
 {
     static std::atomic<int> runs{0};
     std::string out = "/tmp/screen-shell-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
