@@ -349,36 +349,50 @@ inline bool pickonce(HWND combo, int index)
         return false;
     }
     HWND list = info.hwndList;
+    // The list's top item once the wheel's notches have all been handled: the same in two looks
+    // a moment apart.
+    auto settledtop = [&] {
+        LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+        for (int looks = 0; looks < 20; looks++) {
+            Sleep(150);
+            LRESULT now = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+            if (now == top)
+                break;
+            top = now;
+        }
+        return top;
+    };
     RECT item = {}, inside = {};
     bool inview = false;
     for (int tries = 0; tries < 20 && !inview; tries++) {
+        LRESULT top = settledtop();
         GetClientRect(list, &inside);
         SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
         inview = item.top >= inside.top && item.bottom <= inside.bottom;
-        if (inview)
-            break;
+        if (inview) {
+            // The pointer rests on the item, and the list has seen it there, before the click;
+            // had the list moved meanwhile, look again.
+            POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+            ClientToScreen(list, &at);
+            input::xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+            screen::waitfor([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == index; }, 1000);
+            inview = settledtop() == top;
+            continue;
+        }
         // The wheel, three lines a notch, as many notches as the item is away.
         int rowheight = std::max(1, static_cast<int>(item.bottom - item.top));
         int rows = item.top < inside.top ? (inside.top - item.top) / rowheight
                                          : (item.bottom - inside.bottom) / rowheight + 1;
         RECT r;
         GetWindowRect(list, &r);
-        LRESULT before = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
         input::xdotool("mousemove " + std::to_string((r.left + r.right) / 2) + " " +
                         std::to_string((r.top + r.bottom) / 2) + " click --repeat " +
                         std::to_string(rows / 3 + 1) + " --delay 5 " + (item.top < inside.top ? "4" : "5"));
-        // The list has scrolled once its top item has changed.
-        screen::waitfor([&] { return SendMessageA(list, LB_GETTOPINDEX, 0, 0) != before; }, 1000);
     }
     if (!inview) {
         std::printf("  pick: item %d did not come into view\n", index);
         return false;
     }
-    // The pointer rests on the item, and the list has seen it there, before the click.
-    POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-    ClientToScreen(list, &at);
-    input::xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
-    screen::waitfor([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == index; }, 1000);
     input::xdotool("click 1");
     bool taken = screen::waitfor([&] {
         return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0 && SendMessageA(combo, CB_GETCURSEL, 0, 0) == index;

@@ -17,12 +17,8 @@ namespace drawing {
 // timeout ms.
 inline bool shell(const std::string& line, int timeout = 15000)
 {
-    static int runs = 0;
-    std::string marker = "/tmp/drawing-shell-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
-    std::string winmarker = "Z:" + marker;
-    for (char& c : winmarker)
-        if (c == '/')
-            c = '\\';
+    std::string marker, winmarker;
+    screen::ownfile("drawing-shell", marker, winmarker);
     DeleteFileA(winmarker.c_str());
     std::string command = "/bin/sh -c \"" + line + "; : > " + marker + "\"";
     STARTUPINFOA startup = {};
@@ -53,11 +49,10 @@ struct screenshot {
 
 inline bool grab(screenshot& shot)
 {
-    std::string file = "/tmp/drawing-shot-" + std::to_string(GetCurrentProcessId()) + ".rgb";
-    std::string winfile = "Z:" + file;
-    for (char& c : winfile)
-        if (c == '/')
-            c = '\\';
+    std::string file, winfile;
+    screen::ownfile("drawing-shot", file, winfile);
+    file += ".rgb";
+    winfile += ".rgb";
     DeleteFileA(winfile.c_str());
     if (!shell("import -window root -depth 8 rgb:" + file))
         return false;

@@ -19,6 +19,7 @@
 # - Starts Wine's services away from the command's output, runs the command with DISPLAY set,
 #   and ends the Wine server and Xvfb by their process ids when it returns, is interrupted,
 #   or runs longer than $SCREEN_TIMEOUT seconds (default 600).
+# - Gives the command a folder of this run's own, $SCREEN_TMP, removed when it ends.
 # The exit status is the command's; 77 (skipped) when no X server could be started.
 set -eu
 
@@ -155,6 +156,8 @@ else
   x11 Managed N
 fi
 export SCREEN_MANAGED="${managed:-0}"
+# The screen helpers' own files (tests/support/screen/screen.h), apart from every other run's.
+export SCREEN_TMP="$own"
 
 # The command runs in the background so that a signal ends it through cleanup; a watchdog
 # ends it after $SCREEN_TIMEOUT seconds (default 600), so nothing outlives a hung test.

@@ -214,18 +214,30 @@ inline bool fileexists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A file name of its own for each call, in the folder that run.sh made for this run alone
+// ($SCREEN_TMP): Windows process ids are a Wine server's own, so two runs side by side have
+// the same ones. Gives the Unix path and the same file as Wine sees it.
+inline void ownfile(const char* kind, std::string& unixpath, std::string& winpath)
+{
+    static std::atomic<int> runs{0};
+    char folder[1024] = {};
+    DWORD n = GetEnvironmentVariableA("SCREEN_TMP", folder, sizeof folder);
+    std::string base = n > 0 && n < sizeof folder ? folder : "/tmp";
+    unixpath = base + "/screen-" + kind + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(GetTickCount()) + "-" + std::to_string(++runs);
+    winpath = "Z:" + unixpath;
+    for (char& c : winpath)
+        if (c == '/')
+            c = '\\';
+}
+
 // Runs xdotool with these arguments (no double quotes in them) and waits until it is done,
 // at most timeout ms. False when it could not be started or did not finish. Any thread may
 // call it: each run has a marker file of its own.
 inline bool xdotool(const std::string& arguments, int timeout = 30000)
 {
-    static std::atomic<int> runs{0};
-    std::string marker = "/tmp/screen-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(++runs);
-    std::string winmarker = "Z:" + marker;
-    for (char& c : winmarker)
-        if (c == '/')
-            c = '\\';
+    std::string marker, winmarker;
+    ownfile("xdotool", marker, winmarker);
     DeleteFileA(winmarker.c_str());
     std::string command = "/bin/sh -c \"xdotool " + arguments + "; : > " + marker + "\"";
     STARTUPINFOA startup = {};
@@ -249,17 +261,9 @@ inline bool xdotool(const std::string& arguments, int timeout = 30000)
 // could not be run or did not finish within timeout ms.
 inline std::string shell(const std::string& command, int timeout = 30000)
 {
-    static std::atomic<int> runs{0};
-    std::string out = "/tmp/screen-shell-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
-    std::string winout = "Z:" + out;
-    for (char& c : winout)
-        if (c == '/')
-            c = '\\';
-    std::string done = "/tmp/screen-shell-done-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(runs);
-    std::string windone = "Z:" + done;
-    for (char& c : windone)
-        if (c == '/')
-            c = '\\';
+    std::string out, winout, done, windone;
+    ownfile("shell", out, winout);
+    ownfile("done", done, windone);
     std::string line = "/bin/sh -c \"" + command + " > " + out + " 2>/dev/null; : > " + done + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
