@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,32 @@ echoparams current()
     return echo;
 }
 
-// The number a list's chosen text stands for; nothing chosen reads as 0.
-double chosen(const std::string& control, const stringarray& list)
+// The number a list's chosen text stands for; false, with nothing to change, when no item is
+// chosen (a typed text that is no item, say).
+bool chosen(const std::string& control, const stringarray& list, double& value)
 {
-    return textvalue(combogettext(control, list));
+    std::string text = combogettext(control, list);
+    if (text.empty())
+        return false;
+    value = textvalue(text);
+    return true;
 }
+
+// Chooses the item that shows a value; a value that is no item of the list (a preset's 110 ms)
+// is shown as the box's own text with nothing chosen, so that what is shown is what is heard.
+void showvalue(const std::string& box, const stringarray& list, const std::string& item, double value)
+{
+    comboselecttext(box, item, list);
+    if (combogettext(box, list) == item)
+        return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    comboselect(box, 0);
+    settext(box, text);
+}
+
+// The slot the button names: the one in use, whatever the file said.
+std::string presetcaption(int slot) { return "preset" + std::to_string(std::max(1, std::min(4, slot))); }
 
 void refreshcontrols(int fill)
 {
@@ -58,15 +80,16 @@ void refreshcontrols(int fill)
         // The small addends make stored values such as 0.29 (0.28999...) show as "29".
         if (fill == 1)
             combofill(tapcontrol("vol", n), vollist);
-        comboselecttext(tapcontrol("vol", n), doubletext(std::floor(100.001 * p.tapvol[n])), vollist);
+        showvalue(tapcontrol("vol", n), vollist, doubletext(std::floor(100.001 * p.tapvol[n])),
+                  100.0 * p.tapvol[n]);
         if (fill == 1)
             combofill(tapcontrol("delay", n), delaylist);
-        comboselecttext(tapcontrol("delay", n), doubletext(std::floor(0.001 + p.tapdelay[n])),
-                        delaylist);
+        showvalue(tapcontrol("delay", n), delaylist, doubletext(std::floor(0.001 + p.tapdelay[n])),
+                  p.tapdelay[n]);
         if (fill == 1)
             combofill(tapcontrol("feedback", n), feedbacklist);
-        comboselecttext(tapcontrol("feedback", n),
-                        doubletext(std::floor(100.001 * p.tapfeedback[n])), feedbacklist);
+        showvalue(tapcontrol("feedback", n), feedbacklist,
+                  doubletext(std::floor(100.001 * p.tapfeedback[n])), 100.0 * p.tapfeedback[n]);
         if (p.tapon[n] == 1)
             guicheck(tapcontrol("echo", n));
         else
@@ -77,19 +100,28 @@ void refreshcontrols(int fill)
 
 void volproc(int n)
 {
-    float v = static_cast<float>(chosen(tapcontrol("vol", n), vollist) / 100.0);
+    double percent;
+    if (!chosen(tapcontrol("vol", n), vollist, percent))
+        return;
+    float v = static_cast<float>(percent / 100.0);
     changeecho([&](echoparams& p) { p.tapvol[n] = v; });
 }
 
 void delayproc(int n)
 {
-    float v = static_cast<float>(chosen(tapcontrol("delay", n), delaylist));
+    double ms;
+    if (!chosen(tapcontrol("delay", n), delaylist, ms))
+        return;
+    float v = static_cast<float>(ms);
     changeecho([&](echoparams& p) { p.tapdelay[n] = v; });
 }
 
 void feedbackproc(int n)
 {
-    float v = static_cast<float>(chosen(tapcontrol("feedback", n), feedbacklist) / 100.0);
+    double percent;
+    if (!chosen(tapcontrol("feedback", n), feedbacklist, percent))
+        return;
+    float v = static_cast<float>(percent / 100.0);
     changeecho([&](echoparams& p) { p.tapfeedback[n] = v; });
 }
 
@@ -122,11 +154,13 @@ void typeproc()
 {
     int type = 0;
     combogetindex("win.type", type);
+    if (type == 0)
+        return;
     changeecho([&](echoparams& p) { p.echotype = type; });
 }
 
 // The window stays until the loop has ended and the toolkit closes it.
-void quitproc() { pluginclose(); }
+void quitproc() { userclose(); }
 
 // Keeps what is heard in the current slot and moves on to the next, 1 -> 2 -> 3 -> 4 -> 1.
 void presetproc()
@@ -155,7 +189,7 @@ void presetproc()
         echo.echotype = std::max(1, std::min(3, static_cast<int>(s.presettype[slot])));
         updateecho();
     }
-    settext("win.preset", "preset" + std::to_string(slot));
+    settext("win.preset", presetcaption(slot));
     refreshcontrols(0);
 }
 
@@ -167,10 +201,6 @@ void loadpreset()
         refreshcontrols(0);
 }
 
-} // namespace
-
-namespace {
-
 // A list as the parameters' table lays it out; every tap's is the same.
 template <size_t n>
 void filllist(std::array<std::string, n>& list, tapfield f)
@@ -181,6 +211,9 @@ void filllist(std::array<std::string, n>& list, tapfield f)
 }
 
 } // namespace
+
+const int editorwidth = 320;
+const int editorheight = 210;
 
 void editorlists()
 {
@@ -194,6 +227,8 @@ void buildeditor(windowplace place)
     std::string caption = editorcaption("velmora.dll");
     guiinit();
     setwindowcolor(250, 200, 0);
+    // The boxes' own font would leave "combine" too wide for the type box's 63 pixels.
+    seteditfont(DEFAULT_GUI_FONT, 10, 0);
 
     statictext("win.tvol", "volume", 20, 4, 60, 16, 0);
     statictext("win.tdelay", "delay ms", 90, 4, 60, 16, 0);
@@ -210,7 +245,7 @@ void buildeditor(windowplace place)
     button("win.load", "load", loadpreset, 202, 155, 38, 18, 0);
     combobox("win.type", typeproc, 246, 148, 63, 300);
 
-    openwindow("win", caption, place.winx, place.winy, 320, 210, 0xA0000, 0);
+    openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);
 
     refreshcontrols(1);
@@ -223,7 +258,7 @@ void buildeditor(windowplace place)
         writeguard guard;
         slot = presets.presetnum;
     }
-    settext("win.preset", "preset" + std::to_string(slot));
+    settext("win.preset", presetcaption(slot));
 }
 
 void editorturn() {}

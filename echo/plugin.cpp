@@ -15,7 +15,7 @@ settingsresult loadsettings(const std::string& path)
     return loadechosettings(path) ? settingsread : nosettings;
 }
 
-void savesettings() { saveechosettings(); }
+bool savesettings() { return saveechosettings(); }
 
 windowplace editorplace()
 {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,16 +44,33 @@ eqparams current()
     return eq;
 }
 
+// Chooses the item that is the parameter's text. A text that is no item (a preset's "7.5", or
+// none at all) shows what is heard instead: the item of that number when there is one, else
+// the number as the box's own text with nothing chosen.
+void showtext(const std::string& box, const stringarray& list, const std::string& text, double heard)
+{
+    comboselecttext(box, text, list);
+    if (!text.empty() && combogettext(box, list) == text)
+        return;
+    char number[32];
+    std::snprintf(number, sizeof number, "%.6g", heard);
+    comboselecttext(box, number, list);
+    if (combogettext(box, list) == number)
+        return;
+    comboselect(box, 0);
+    settext(box, number);
+}
+
 // Shows the texts, the order and the type; the numbers follow from the texts again, with
 // nothing redesigned (whoever changed the texts has designed already).
 void selectall()
 {
     eqparams p = current();
-    comboselecttext("win.low", p.lowtext, gainlist);
-    comboselecttext("win.mid", p.midtext, gainlist);
-    comboselecttext("win.high", p.hightext, gainlist);
-    comboselecttext("win.midfreq", p.midfreqtext, freqlist);
-    comboselecttext("win.gain", p.gaintext, gainlist);
+    showtext("win.low", gainlist, p.lowtext, textvalue(p.lowtext));
+    showtext("win.mid", gainlist, p.midtext, textvalue(p.midtext));
+    showtext("win.high", gainlist, p.hightext, textvalue(p.hightext));
+    showtext("win.midfreq", freqlist, p.midfreqtext, tointeger(textvalue(p.midfreqtext)));
+    showtext("win.gain", gainlist, p.gaintext, textvalue(p.gaintext));
     {
         writeguard guard;
         numericfromtexts(eq);
@@ -67,11 +85,13 @@ void refreshcontrols()
     guisetfocus("win.gain");
 }
 
-void quitproc() { pluginclose(); }
+void quitproc() { userclose(); }
 
 void lowproc()
 {
     std::string text = combogettext("win.low", gainlist);
+    if (text.empty())
+        return;
     changeeq([&](eqparams& p) {
         p.lowtext = text;
         p.lowg = dbgain(textvalue(text));
@@ -81,6 +101,8 @@ void lowproc()
 void midproc()
 {
     std::string text = combogettext("win.mid", gainlist);
+    if (text.empty())
+        return;
     changeeq([&](eqparams& p) {
         p.midtext = text;
         p.midg = dbgain(textvalue(text));
@@ -90,6 +112,8 @@ void midproc()
 void highproc()
 {
     std::string text = combogettext("win.high", gainlist);
+    if (text.empty())
+        return;
     changeeq([&](eqparams& p) {
         p.hightext = text;
         p.highg = dbgain(textvalue(text));
@@ -99,6 +123,8 @@ void highproc()
 void midfreqproc()
 {
     std::string text = combogettext("win.midfreq", freqlist);
+    if (text.empty())
+        return;
     changeeq([&](eqparams& p) {
         p.midfreqtext = text;
         p.midfreq = tointeger(textvalue(text));
@@ -109,6 +135,8 @@ void orderproc()
 {
     int order = 0;
     combogetindex("win.order", order);
+    if (order == 0)
+        return;
     changeeq([&](eqparams& p) { p.order = order; });
 }
 
@@ -116,12 +144,16 @@ void typeproc()
 {
     int item = 0;
     combogetindex("win.type", item);
+    if (item == 0)
+        return;
     changeeq([&](eqparams& p) { p.type = item - 1; });
 }
 
 void gainproc()
 {
     std::string text = combogettext("win.gain", gainlist);
+    if (text.empty())
+        return;
     changeeq(
         [&](eqparams& p) {
             p.gaintext = text;
@@ -133,12 +165,9 @@ void gainproc()
 void loadpreset() { loadpresetfile(brinkind, toolkitdialogs(), presetfolder()); }
 void savepreset() { savepresetfile(brinkind, toolkitdialogs(), presetfolder()); }
 
-// The key state is the editor thread's own, as its messages have shown it so far.
-bool helddown(int key) { return guikeystate(key) != 0 && GetForegroundWindow() == guihandle("win"); }
-
-} // namespace
-
-namespace {
+// A press of the key that reached the editor while it was in front. The keys are the editor's
+// own (guitakekey), so they never reach a box as typed text.
+bool pressed(int key) { return guikeypressed(key) != 0 && GetForegroundWindow() == guihandle("win"); }
 
 // A list as the parameters' table lays it out; the four gains share one.
 void filllist(std::array<std::string, 101>& list, int parameter)
@@ -149,6 +178,9 @@ void filllist(std::array<std::string, 101>& list, int parameter)
 }
 
 } // namespace
+
+const int editorwidth = 300;
+const int editorheight = 150;
 
 void editorlists()
 {
@@ -178,8 +210,10 @@ void buildeditor(windowplace place)
     combobox("win.order", orderproc, 80, 72, 50, 300);
     combobox("win.gain", gainproc, 140, 72, 50, 300);
 
-    openwindow("win", caption, place.winx, place.winy, 300, 150, 0xA0000, 0);
+    openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);
+    guitakekey('L', 1);
+    guitakekey('S', 1);
 
     combofill("win.low", gainlist);
     combofill("win.mid", gainlist);
@@ -198,14 +232,14 @@ void buildeditor(windowplace place)
     guisetfocus("win.gain");
 }
 
-// "L" first, then "S", both in the same pass when both are held.
+// "L" first, then "S", both in the same pass when both were pressed.
 void editorturn()
 {
-    if (helddown('L')) {
+    if (pressed('L')) {
         loadpreset();
         refreshcontrols();
     }
-    if (helddown('S')) {
+    if (pressed('S')) {
         savepreset();
         refreshcontrols();
     }

@@ -19,7 +19,7 @@ settingsresult loadsettings(const std::string& path)
     return loadeqsettings(path) ? settingsread : nosettings;
 }
 
-void savesettings() { saveeqsettings(); }
+bool savesettings() { return saveeqsettings(); }
 
 windowplace editorplace()
 {

@@ -112,6 +112,13 @@ std::string listitem(HWND handle, int position)
     return text;
 }
 
+// A choice the program makes ends what the user was typing into a combo box.
+void endtyping(const std::string& name)
+{
+    if (int slot = findcontrol(name))
+        guireg.controls[slot].typing = false;
+}
+
 COLORREF colour(int red, int green, int blue)
 {
     return static_cast<COLORREF>(red + 256 * green + 65536 * blue);
@@ -120,9 +127,17 @@ COLORREF colour(int red, int green, int blue)
 void replacefont(HFONT& setting, int stockfont, int height, int italic)
 {
     HFONT font = guimakefont(stockfont, height, italic);
-    if (setting && setting != font)
-        DeleteObject(setting); // a stock font is left alone by DeleteObject
+    HFONT old = setting;
     setting = font;
+    // The controls already made take the new font before the old one goes.
+    for (int slot = 1; slot <= guireg.ngui; slot++) {
+        const guicontrolrecord& control = guireg.controls[slot];
+        if (control.handle && control.classname != "menu" && control.classname != "menuitem" &&
+            controlfont(control.classname) == font)
+            SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    if (old && old != font)
+        DeleteObject(old); // a stock font is left alone by DeleteObject
     redrawall();
 }
 
@@ -134,6 +149,19 @@ void replacebrush(HBRUSH& brush, COLORREF colour)
 }
 
 } // namespace
+
+HFONT controlfont(const std::string& classname)
+{
+    if (classname == "edit" || classname == "combobox")
+        return guilook.editfont;
+    if (classname == "static")
+        return guilook.staticfont;
+    if (classname == "listbox")
+        return guilook.listboxfont;
+    if (classname == "button")
+        return guilook.buttonfont;
+    return nullptr;
+}
 
 void button(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w,
             int h, DWORD style)
@@ -205,8 +233,18 @@ void settext(const std::string& name, const std::string& text) { settexth(guihan
 
 void settexth(HWND handle, const std::string& text)
 {
-    if (handle)
-        SetWindowTextA(handle, text.c_str());
+    if (!handle)
+        return;
+    // What a combo box's Enter rule returns to when a typed text is none of its items.
+    int combo = 0;
+    for (int slot = 1; slot <= guireg.ngui; slot++)
+        if (guireg.controls[slot].handle == handle && guireg.controls[slot].classname == "combobox")
+            combo = slot;
+    SetWindowTextA(handle, text.c_str());
+    if (combo) {
+        guireg.controls[combo].shown = text;
+        guireg.controls[combo].typing = false;
+    }
 }
 
 std::string gettext(const std::string& name) { return gettexth(guihandle(name)); }
@@ -346,6 +384,7 @@ void guiuncheck(const std::string& name)
 
 void combofill(const std::string& name, const stringarray& texts)
 {
+    endtyping(name);
     if (guiindex(name) == 0 || !guicur.hwnd)
         return;
     fill(guicur.hwnd, CB_RESETCONTENT, CB_ADDSTRING, texts);
@@ -360,12 +399,14 @@ void comboadd(const std::string& name, const std::string& text)
 
 void comboselecttext(const std::string& name, const std::string& text, const stringarray& texts)
 {
+    endtyping(name);
     if (HWND handle = guihandle(name))
         selecttext(handle, CB_SETCURSEL, text, texts);
 }
 
 void comboselect(const std::string& name, int position)
 {
+    endtyping(name);
     if (HWND handle = guihandle(name))
         send(handle, CB_SETCURSEL, static_cast<WPARAM>(position - 1), 0);
 }

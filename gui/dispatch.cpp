@@ -64,6 +64,8 @@ void createcontrols(HWND hwnd)
                                          control.x, control.y, control.w, control.h, hwnd,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(slot)),
                                          guisetup.instance, nullptr);
+        if (HFONT font = controlfont(control.classname))
+            SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 }
 
@@ -78,10 +80,28 @@ void paintimages(HWND hwnd, int window)
     EndPaint(hwnd, &paint);
 }
 
+// Typing into a combo box's edit field clears its choice; the choice it had when the typing
+// began is kept for the Enter rule. A choice made since ends the typing.
+void notetyping(int id, int code, LPARAM lparam)
+{
+    if (id < 1 || id > guireg.ngui)
+        return;
+    guicontrolrecord& control = guireg.controls[id];
+    if (control.classname != "combobox" || reinterpret_cast<HWND>(lparam) != control.handle)
+        return;
+    if (code == CBN_EDITUPDATE && !control.typing) {
+        control.typing = true;
+        control.chosenbefore = static_cast<int>(SendMessageA(control.handle, CB_GETCURSEL, 0, 0));
+    } else if (code == CBN_SELCHANGE) {
+        control.typing = false;
+    }
+}
+
 void command(HWND hwnd, WPARAM wparam, LPARAM lparam)
 {
     int code = HIWORD(wparam);
     int id = LOWORD(wparam);
+    notetyping(id, code, lparam);
     if (code != 0 && code != 1)
         return;
     if (id >= 1 && id <= guireg.ngui) {
@@ -130,34 +150,119 @@ void mouse(int window, UINT message, LPARAM lparam)
     }
 }
 
-// The control whose procedure Enter calls: the one with the keyboard focus, or the combo box
-// whose edit field has it.
-int focusedcontrol()
+// The control slot a key message for hwnd belongs to: the control itself, or the combo box
+// whose edit field it is; 0 when none.
+int controlofhandle(HWND hwnd)
 {
-    HWND focus = GetFocus();
-    if (!focus)
+    if (!hwnd)
         return 0;
     for (int slot = 1; slot <= guireg.ngui; slot++)
-        if (guireg.controls[slot].handle == focus)
+        if (guireg.controls[slot].handle == hwnd)
             return slot;
-    HWND parent = GetParent(focus);
+    HWND parent = GetParent(hwnd);
     for (int slot = 1; slot <= guireg.ngui; slot++)
         if (parent && guireg.controls[slot].handle == parent && guireg.controls[slot].classname == "combobox")
             return slot;
     return 0;
 }
 
+// Whether hwnd is a toolkit window or lies inside one (a control, a combo box's edit field).
+bool intoolkitwindow(HWND hwnd)
+{
+    return hwnd && windowofhandle(GetAncestor(hwnd, GA_ROOT)) != 0;
+}
+
+bool listdropped()
+{
+    for (int slot = 1; slot <= guireg.ngui; slot++) {
+        const guicontrolrecord& control = guireg.controls[slot];
+        if (control.handle && control.classname == "combobox" &&
+            SendMessageA(control.handle, CB_GETDROPPEDSTATE, 0, 0) != 0)
+            return true;
+    }
+    return false;
+}
+
+// A key press as guiscan retrieves it, before it is dispatched. Only fresh presses in the
+// toolkit's own windows count: a key that a dialog, notice or question answered was retrieved
+// by the dialog's own loop, never here; Escape and Enter while a list is dropped down close
+// the list and count for nothing else. Returns false when the key is the application's own
+// (guitakekey) and is not to be dispatched, so that no control sees it as typed text.
+bool notekey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return true;
+    int key = static_cast<int>(message.wParam & 0xFF);
+    if (!intoolkitwindow(message.hwnd))
+        return true;
+    bool repeat = (message.lParam & (1L << 30)) != 0;
+    if ((key == VK_ESCAPE || key == VK_RETURN) && listdropped())
+        return true;
+    if (!repeat) {
+        guiinput.pressed[key] = 1;
+        if (key == VK_RETURN)
+            guiinput.enterat = message.hwnd;
+    }
+    return !guiinput.taken[key] || message.message != WM_KEYDOWN;
+}
+
+void dispatch(MSG& message)
+{
+    if (!notekey(message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+std::string trimmed(const std::string& text)
+{
+    std::string::size_type first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Enter in an editable combo box: a typed text that is one of the items becomes the
+// selection; any other text gives way to what the box showed, and the procedure is not called.
+bool takecombotext(int slot)
+{
+    guicontrolrecord& control = guireg.controls[slot];
+    std::string typed = trimmed(gettexth(control.handle));
+    LRESULT count = SendMessageA(control.handle, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; i++) {
+        LRESULT n = SendMessageA(control.handle, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (n < 0 || static_cast<std::size_t>(n) != typed.size())
+            continue;
+        std::string item(static_cast<std::size_t>(n) + 1, '\0');
+        SendMessageA(control.handle, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item[0]));
+        item.resize(static_cast<std::size_t>(n));
+        if (item == typed) {
+            SendMessageA(control.handle, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            control.typing = false;
+            return true;
+        }
+    }
+    LRESULT selected = control.typing ? control.chosenbefore : SendMessageA(control.handle, CB_GETCURSEL, 0, 0);
+    if (selected >= 0)
+        SendMessageA(control.handle, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    else
+        SetWindowTextA(control.handle, control.shown.c_str());
+    control.typing = false;
+    return false;
+}
+
+// One call of the procedure of the control that had the keyboard focus for each fresh Enter
+// press that guiscan retrieved; a held Enter does not repeat it.
 void enterrule()
 {
-    if (!(GetKeyState(VK_RETURN) & 0x8000)) {
-        guiinput.enterlatch = 0;
+    if (!guiinput.pressed[VK_RETURN])
         return;
-    }
-    if (guiinput.enterlatch)
-        return;
-    guiinput.enterlatch = 1;
-    int slot = focusedcontrol();
+    guiinput.pressed[VK_RETURN] = 0;
+    int slot = controlofhandle(guiinput.enterat);
+    guiinput.enterat = nullptr;
     if (slot == 0 || !guireg.controls[slot].proc)
+        return;
+    if (guireg.controls[slot].classname == "combobox" && !takecombotext(slot))
         return;
     // As for a command: the procedure may ask whose it is (guicontrolname).
     guicur.control = slot;
@@ -241,10 +346,8 @@ void guiscan()
         got = GetMessageA(&message, nullptr, 0, 0);
         if (got == 0)
             break;
-        if (got != -1) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+        if (got != -1)
+            dispatch(message);
     }
     if (got == 0)
         guiinput.quit = 1;
@@ -256,13 +359,25 @@ void guiwaitevent()
     guiscan();
     MSG message;
     BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got != 0 && got != -1) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
+    if (got != 0 && got != -1)
+        dispatch(message);
 }
 
 int guikeystate(int key) { return (GetKeyState(key) & 0x8000) ? -1 : 0; }
+
+int guikeypressed(int key)
+{
+    if (key < 0 || key > 255 || !guiinput.pressed[key])
+        return 0;
+    guiinput.pressed[key] = 0;
+    return -1;
+}
+
+void guitakekey(int key, int take)
+{
+    if (key >= 0 && key <= 255)
+        guiinput.taken[key] = take != 0;
+}
 
 std::string guicontrolname()
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/bitmapfile.h"
+#include "gui/hooks.h"
 
 BITMAPV4HEADER guiframeheader;
 

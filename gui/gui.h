@@ -56,6 +56,11 @@ struct guicontrolrecord {
     HICON icon = nullptr;
     HBITMAP bitmap = nullptr;
     pixelimage* image = nullptr;
+    std::string shown; // a combo box's text as settext last gave it, shown with no item chosen
+    // A combo box whose edit field the user is typing into, and the item chosen when the typing
+    // began (typing clears the choice): what Enter returns to when the text is no item.
+    bool typing = false;
+    int chosenbefore = -1;
     guiproc leftdownproc = nullptr;
     guiproc rightdownproc = nullptr;
     guiproc moveproc = nullptr;
@@ -101,7 +106,11 @@ struct guiinputstate {
     int mousex = 0;     // guimousex: relative to the control's top-left corner
     int mousey = 0;     // guimousey
     int quit = 0;       // guiquit: a quit message was seen by guiscan; never cleared
-    int enterlatch = 0; // guienterlatch: Enter was handled and is still held
+    // Fresh key presses (not repeats) that guiscan retrieved for the toolkit's windows and
+    // their controls, by virtual key, until read; Enter's is the Enter rule's own.
+    bool pressed[256] = {};
+    HWND enterat = nullptr; // where the last fresh Enter press went
+    bool taken[256] = {};   // keys the application takes (guitakekey): not dispatched
 };
 extern guiinputstate guiinput;
 
@@ -191,6 +200,16 @@ void changeusersub(unsigned index, guiproc proc);
 void guiscan();
 void guiwaitevent();
 int guikeystate(int key); // -1 while the key is down, else 0
+// -1 when the key was pressed in one of the toolkit's windows (or a control of one) since the
+// last call, as guiscan retrieved the press, else 0; the call clears it. However short the
+// press, it counts once; a repeat of a held key does not count again. A press that a dialog,
+// notice or question answered never counts, nor an Escape or Enter that closed a dropped-down
+// list. guiinit clears every press.
+int guikeypressed(int key);
+// take = 1: the key's presses in the toolkit's windows are the application's alone: guiscan
+// notes them (guikeypressed) and dispatches them to no window, so no control sees them as
+// typed text. take = 0 gives them back. guiinit gives every key back.
+void guitakekey(int key, int take);
 std::string guicontrolname();
 void guisleep(int milliseconds); // clamped to 1..30000
 LRESULT CALLBACK guiwindowproc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -15,6 +15,11 @@ int findcontrol(const std::string& name);
 // The text before the first "." of a control's name; "" when there is none or it is empty.
 std::string windowpart(const std::string& name);
 
+// The font set for a control kind (seteditfont and the others; an editable combo box's is the
+// edit font), 0 for the control's own. Controls are made with it and take a new one at once,
+// so that they measure their texts in the font they are drawn with.
+HFONT controlfont(const std::string& classname);
+
 // Extracts the window icon and makes the edit and list box brushes, once, outside the loader
 // lock: run by the first guiinit, or by openwindow when no guiinit came first.
 void finishstartup();
@@ -34,6 +39,7 @@ struct filedialogsetup {
     bool save = false;     // the save dialog rather than the open dialog
     char filter[256] = {}; // pairs of zero-ended texts, ended by one more zero byte
     char title[32] = {};
+    char extension[32] = {}; // the default extension, from the filter's first pattern
     char directory[256] = {};
     char file[261] = {}; // the chosen path
     OPENFILENAMEA dialog = {};

@@ -93,6 +93,11 @@ void resettables()
         control = guicontrolrecord{};
     for (guiproc& proc : guireg.usersubs)
         proc = nullptr;
+    for (int key = 0; key < 256; key++) {
+        guiinput.pressed[key] = false;
+        guiinput.taken[key] = false;
+    }
+    guiinput.enterat = nullptr;
 }
 
 template <class F>

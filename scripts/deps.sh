@@ -4,9 +4,14 @@
 set -eu
 
 main="cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 sox"
+# Wine's own fonts (Wine recommends them, and recommends are not installed): without them every
+# control falls back to a larger font and the editors' labels are cut off.
+main="$main fonts-wine"
 test="$main clang-14 libclang-rt-14-dev libgtest-dev xvfb xauth libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386"
 # The screen tests: real pointer and key input, pictures, window trees.
 test="$test xdotool imagemagick x11-utils"
+# The editors' screen tests also run under a window manager, with Wine's managed windows.
+test="$test openbox"
 # plughost plot's pictures are read back as XML, with their numbers.
 test="$test python3"
 case "${1:-main}" in

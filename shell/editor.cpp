@@ -13,13 +13,16 @@
 #include "common/paths.h"
 #include "common/writerlock.h"
 #include "gui/gui.h"
+#include "shell/editing.h"
 #include "shell/effect.h"
 #include "shell/exports.h"
 #include "shell/module.h"
 
 namespace {
 
-std::atomic<int> pluginquit{0};
+// Why the loop is to end: none, the host's request, or the user's own (userclose).
+enum : int { running = 0, hostquit = 1, userquit = 2 };
+std::atomic<int> pluginquit{running};
 std::atomic<HWND> editorwindow{nullptr}; // the open editor's window "win", else none
 std::atomic<bool> editing{false};        // an editor runs; there is one at a time
 
@@ -38,19 +41,20 @@ double clock()
     return static_cast<double>(GetTickCount64()) / 1000.0;
 }
 
-// Both editors keep at least 300 x 150 pixels of their window on the screen. The upper
-// bound comes last, so on a screen narrower than 300 pixels the window starts left of it.
+// The whole window on the screen; on a screen smaller than the window its left and top edges
+// stay on it (a window manager would move it there anyway, leaving Wine's idea of its place
+// stale).
 windowplace onscreen(windowplace place)
 {
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (place.winx > width - editorwidth)
+        place.winx = width - editorwidth;
     if (place.winx < 0)
         place.winx = 0;
-    if (place.winx > width - 300)
-        place.winx = width - 300;
+    if (place.winy > height - editorheight)
+        place.winy = height - editorheight;
     if (place.winy < 0)
         place.winy = 0;
-    if (place.winy > height - 150)
-        place.winy = height - 150;
     return place;
 }
 
@@ -69,8 +73,11 @@ void initialise()
         plugininit();
 }
 
-// The frame: build, poll every 100 ms until Escape is held or the end is asked for, keep the
-// window's place, write the settings, close. A request that came while the editor was being
+// The frame: build, poll every 100 ms until Escape is pressed in the editor or the end is
+// asked for, keep the window's place, write the settings, close. Escape counts however short
+// its press, and only when it reached the editor: one that answered a dialog or closed a
+// dropped-down list never does. When the user ended the editor and the settings file cannot
+// be written, a notice names the file. A request that came while the editor was being
 // built ends it at the loop's first test: the request is cleared before the build (fresh), or
 // by startpluginmain before the thread starts, never after. While one editor runs, another
 // start returns at once, since the toolkit's windows belong to one thread.
@@ -79,11 +86,15 @@ void runeditor(bool fresh)
     if (editing.exchange(true))
         return;
     if (fresh)
-        pluginquit.store(0);
+        pluginquit.store(running);
     initialise();
     buildeditor(onscreen(editorplace()));
     editorwindow.store(guihandle("win"));
-    while (guikeystate(VK_ESCAPE) == 0 && pluginquit.load() == 0) {
+    for (;;) {
+        if (guikeypressed(VK_ESCAPE))
+            userclose();
+        if (pluginquit.load() != running)
+            break;
         guiscan();
         Sleep(100);
         editorturn();
@@ -93,8 +104,15 @@ void runeditor(bool fresh)
     int width = 0, height = 0;
     guigetpos("win", place.winx, place.winy, width, height);
     keepeditorplace(place);
-    if (!settingsunread())
-        savesettings();
+    // A file that is there but could not be read is never replaced by values not read from it.
+    if (!settingsunread() && !savesettings() && pluginquit.load() == userquit) {
+        std::string path;
+        {
+            writeguard guard;
+            path = inipath;
+        }
+        toolkitdialogs().notice("settings not saved: " + path + " cannot be written", "notice");
+    }
     guiclose("nomsg");
     editing.store(false);
 }
@@ -124,6 +142,12 @@ DWORD WINAPI editorbody(void*)
 
 } // namespace
 
+void userclose()
+{
+    int none = running;
+    pluginquit.compare_exchange_strong(none, userquit);
+}
+
 extern "C" {
 
 int pluginmain()
@@ -134,7 +158,7 @@ int pluginmain()
 
 int pluginclose()
 {
-    pluginquit.store(1);
+    pluginquit.store(hostquit);
     return 0;
 }
 
@@ -148,7 +172,7 @@ int startpluginmain()
     if (!editorthread) {
         // Cleared here rather than in the thread, so that a close request that follows at
         // once is not lost.
-        pluginquit.store(0);
+        pluginquit.store(running);
         editorthread = CreateThread(nullptr, 0, editorbody, nullptr, 0, nullptr);
         lastraise = clock();
     } else {
@@ -168,7 +192,7 @@ int startpluginmain()
 
 int closepluginmain()
 {
-    pluginquit.store(1);
+    pluginquit.store(hostquit);
     AcquireSRWLockExclusive(&control);
     if (editorthread) {
         WaitForSingleObject(editorthread, INFINITE);

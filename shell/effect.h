@@ -21,8 +21,8 @@ void effectstartup();
 settingsresult loadsettings(const std::string& path);
 
 // Writes the settings file at inipath from the current values. A file that cannot be
-// written whole leaves the old one as it was.
-void savesettings();
+// written whole leaves the old one as it was, and the result is false.
+bool savesettings();
 
 // Where the editor window opens, and where it was when it closed. Both take the writer lock.
 windowplace editorplace();
@@ -41,3 +41,11 @@ void buildeditor(windowplace place);
 
 // The effect's own work after each pause of the loop; may do nothing.
 void editorturn();
+
+// The editor window's outer size in pixels: the shell keeps all of it on the screen.
+extern const int editorwidth;
+extern const int editorheight;
+
+// The user's own end of the editor (its quit button, its close box), as Escape is; unlike an
+// end the host asks for, it is told when the settings file cannot be written (shell/editor.cpp).
+void userclose();

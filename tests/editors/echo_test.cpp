@@ -240,6 +240,7 @@ TEST_CASE(echo_preset_slots)
     }
     s.presets.presettype[2] = 3;
     s.presets.presettype[3] = 7; // heard as 3: the type is kept within 1..3
+    s.presets.presettype[4] = -3; // heard, shown and kept as 1
     std::string b = bytes(s);
     effect e = load(true, "echo-slots", &b);
     EXPECT_TRUE(loaded(e));
@@ -256,8 +257,13 @@ TEST_CASE(echo_preset_slots)
     if (!win)
         return;
     a.pause();
-    for (int i = 0; i < 5; i++)
+    for (int i = 0; i < 5; i++) {
         EXPECT_TRUE(press(control(win, presetslot)));
+        if (i == 2) {
+            EXPECT_EQ(screen::text(control(win, presetslot)), std::string("preset4"));
+            EXPECT_EQ(chosen(control(win, typeslot)), std::string("off")) << "slot 4's type -3 shows as 1";
+        }
+    }
     EXPECT_EQ(screen::text(control(win, presetslot)), std::string("preset2"));
     echoparams p = s.params;
     for (int t = 1; t <= 4; t++) {
@@ -280,6 +286,7 @@ TEST_CASE(echo_preset_slots)
     EXPECT_EQ(after.presets.presetvol[1][1], 1.0f);
     EXPECT_EQ(after.presets.preseton[1][1], 1.0f);
     EXPECT_EQ(after.presets.presettype[3], 3) << "slot 3 keeps what was heard of it: its type 7 as 3";
+    EXPECT_EQ(after.presets.presettype[4], 1) << "slot 4 keeps its type -3 as 1";
 }
 
 // Save and load through the real dialogs, which open in the folder "save" beside the library
@@ -453,8 +460,8 @@ TEST_CASE(echo_place_and_five_endings)
     e.startpluginmain();
     HWND win = ready(e);
     GetWindowRect(win, &r);
-    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) - 300);
-    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) - 150);
+    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) - 320) << "the whole window on the screen";
+    EXPECT_EQ(r.top, GetSystemMetrics(SM_CYSCREEN) - 210);
 
     struct ending {
         const char* what;

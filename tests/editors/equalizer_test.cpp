@@ -74,7 +74,7 @@ TEST_CASE(equalizer_window_and_controls)
 {
     eqsettings s = defaults();
     s.p.lowtext = "6";
-    s.p.midtext = "x"; // in no list: nothing chosen
+    s.p.midtext = "x"; // in no list, and heard as 0 dB: the box shows "0"
     s.p.hightext = "-20";
     s.p.midfreqtext = "500";
     s.p.gaintext = "-3";
@@ -163,7 +163,7 @@ TEST_CASE(equalizer_window_and_controls)
         EXPECT_EQ(itemtext(ed.at(typeslot), 1), std::string("equal"));
 
         EXPECT_EQ(chosen(ed.at(lowslot)), std::string("6"));
-        EXPECT_EQ(chosen(ed.at(midslot)), std::string(""));
+        EXPECT_EQ(chosen(ed.at(midslot)), std::string("0")) << "what is heard of the text x";
         EXPECT_EQ(chosen(ed.at(highslot)), std::string("-20"));
         EXPECT_EQ(chosen(ed.at(midfreqslot)), std::string("500"));
         EXPECT_EQ(chosen(ed.at(gainslot)), std::string("-3"));

@@ -50,7 +50,7 @@ inline bool key(const std::string& keys) { return xdotool("key " + keys); }
 inline bool keydown(const std::string& keys) { return xdotool("keydown " + keys); }
 inline bool keyup(const std::string& keys) { return xdotool("keyup " + keys); }
 // A text without quotes of either kind.
-inline bool type(const std::string& s) { return xdotool("type --delay 20 '" + s + "'"); }
+inline bool type(const std::string& s) { return xdotool("type --delay 20 -- '" + s + "'"); }
 
 } // namespace input
 
@@ -331,32 +331,54 @@ inline bool ready_after_input(HWND window)
 {
     DWORD_PTR answer;
     Sleep(150);
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer) != 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &answer) != 0;
 }
 
-// Chooses an item of a combo box as a user does: a click on its arrow opens the list, the
-// wheel brings the item into view, a click on it chooses it. Returns once the box's procedure
-// has run (its thread has handled the click and closed the list).
-inline bool pick(HWND combo, const std::string& text)
+// One try of a pick: a click on the arrow opens the list, the wheel brings the item into view,
+// a click on it chooses it.
+inline bool pickonce(HWND combo, int index)
 {
-    int index = findtext(combo, text);
-    if (index < 0)
-        return false;
     RECT box;
     GetClientRect(combo, &box);
     input::clickclient(combo, box.right - 8, box.bottom / 2);
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
     if (!screen::waitfor([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }) ||
-        !GetComboBoxInfo(combo, &info) || !info.hwndList)
+        !GetComboBoxInfo(combo, &info) || !info.hwndList) {
+        std::printf("  pick: the list of item %d did not open\n", index);
         return false;
+    }
     HWND list = info.hwndList;
+    // The list's top item once the wheel's notches have all been handled: the same in two looks
+    // a moment apart.
+    auto settledtop = [&] {
+        LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+        for (int looks = 0; looks < 20; looks++) {
+            Sleep(150);
+            LRESULT now = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+            if (now == top)
+                break;
+            top = now;
+        }
+        return top;
+    };
     RECT item = {}, inside = {};
-    for (int tries = 0; tries < 20; tries++) {
+    bool inview = false;
+    for (int tries = 0; tries < 20 && !inview; tries++) {
+        LRESULT top = settledtop();
         GetClientRect(list, &inside);
         SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
-        if (item.top >= inside.top && item.bottom <= inside.bottom)
-            break;
+        inview = item.top >= inside.top && item.bottom <= inside.bottom;
+        if (inview) {
+            // The pointer rests on the item, and the list has seen it there, before the click;
+            // had the list moved meanwhile, look again.
+            POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+            ClientToScreen(list, &at);
+            input::xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+            screen::waitfor([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == index; }, 1000);
+            inview = settledtop() == top;
+            continue;
+        }
         // The wheel, three lines a notch, as many notches as the item is away.
         int rowheight = std::max(1, static_cast<int>(item.bottom - item.top));
         int rows = item.top < inside.top ? (inside.top - item.top) / rowheight
@@ -366,15 +388,57 @@ inline bool pick(HWND combo, const std::string& text)
         input::xdotool("mousemove " + std::to_string((r.left + r.right) / 2) + " " +
                         std::to_string((r.top + r.bottom) / 2) + " click --repeat " +
                         std::to_string(rows / 3 + 1) + " --delay 5 " + (item.top < inside.top ? "4" : "5"));
-        Sleep(100);
     }
-    input::clickclient(list, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    return screen::waitfor([&] {
-               return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0 &&
-                      SendMessageA(combo, CB_GETCURSEL, 0, 0) == index;
-           }) &&
-           ready_after_input(combo);
+    if (!inview) {
+        std::printf("  pick: item %d did not come into view\n", index);
+        return false;
+    }
+    input::xdotool("click 1");
+    bool taken = screen::waitfor([&] {
+        return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0 && SendMessageA(combo, CB_GETCURSEL, 0, 0) == index;
+    });
+    if (!taken)
+        std::printf("  pick: the click on item %d did not take (dropped %d, chosen %d)\n", index,
+                    static_cast<int>(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)),
+                    static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)));
+    return taken && ready_after_input(combo);
 }
+
+// Chooses an item of a combo box as a user does. Returns once the box's procedure has run (its
+// thread has handled the click and closed the list); a pick that did not take is tried again
+// from the start, once the list is closed.
+inline bool pick(HWND combo, const std::string& text)
+{
+    int index = findtext(combo, text);
+    if (index < 0)
+        return false;
+    for (int tries = 0; tries < 3; tries++) {
+        if (pickonce(combo, index))
+            return true;
+        if (SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0) {
+            input::key("Escape");
+            screen::waitfor([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; });
+        }
+        ready_after_input(combo);
+    }
+    return false;
+}
+
+// Types a text into a combo box's edit field over what it holds (End, then shift+Home selects
+// it), then presses Enter, with real input; returns once the editor has handled it.
+inline bool typeinto(HWND combo, const std::string& text)
+{
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(combo, &info) || !info.hwndItem)
+        return false;
+    input::clickmiddle(info.hwndItem);
+    ready_after_input(combo);
+    return input::key("End shift+Home") && input::type(text) && input::key("Return") && ready_after_input(combo);
+}
+
+// The text a combo box shows in its edit field.
+inline std::string shown(HWND combo) { return screen::text(combo); }
 
 // A click on a button or check box, then the wait until the editor has handled it.
 inline bool press(HWND button)
@@ -382,9 +446,14 @@ inline bool press(HWND button)
     return input::clickmiddle(button) && ready_after_input(button);
 }
 
-// A point of the window's caption that is its close box, as the window itself says.
+// A point of the window's caption that is its close box, as the window itself says; under a
+// window manager, the close box of the window manager's frame.
 inline bool clickclosebox(HWND window)
 {
+    if (screen::managed()) {
+        POINT at;
+        return screen::managedclosebox(window, at) && input::click(at.x, at.y);
+    }
     RECT r;
     GetWindowRect(window, &r);
     for (int y = r.top; y < r.top + 40; y += 2)
@@ -437,9 +506,24 @@ inline bool typefilename(HWND dialog, const std::string& name)
         }
     if (!field)
         return false;
-    input::clickmiddle(field);
-    Sleep(100);
-    return input::type(name) && input::key("Return");
+    // The keys go where the focus is: wait for the click to give it to the field, and for the
+    // typing to reach it, before Enter (a window manager under load takes its time).
+    auto focus = [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+        return info.hwndFocus;
+    };
+    for (int tries = 0; tries < 3; tries++) {
+        input::clickmiddle(field);
+        if (!screen::waitfor([&] { return focus() == field; }, 3000))
+            continue;
+        input::key("End shift+Home");
+        input::type(name);
+        if (screen::waitfor([&] { return screen::text(field) == name; }, 3000))
+            return input::key("Return");
+    }
+    return false;
 }
 
 // Clicks a dialog's button with real input and waits until the dialog is gone.

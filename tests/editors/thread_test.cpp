@@ -99,6 +99,9 @@ TEST_CASE(editor_thread_start_and_raise)
     EXPECT_TRUE(late >= 1.45) << "the raise pauses 1.5 s, this one " << late << " s";
     EXPECT_TRUE(GetForegroundWindow() == win) << "the editor is in front";
     EXPECT_EQ(host::threads(), before + 1);
+    // The raise starts the 7 s again: a call right after it does nothing.
+    double after = timed(e.startpluginmain);
+    EXPECT_TRUE(after < 1.0) << "a call right after the raise returned after " << after << " s";
     DestroyWindow(other);
 
     // The user closes it; the next start opens a new editor on a new thread.

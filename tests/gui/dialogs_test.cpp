@@ -118,7 +118,7 @@ TEST_CASE(a_notice_is_a_task_modal_box_with_one_ok_button)
         guinotice("the message\rsecond line", "the title");
     });
     EXPECT_EQ(seen, (std::vector<box>{{"the title", "the message\rsecond line"}}));
-    EXPECT_TRUE(disabled) << "task-modal: the thread's windows are disabled while it shows";
+    EXPECT_TRUE(disabled) << "the thread's window is disabled while it shows";
     EXPECT_TRUE(onlyok);
     EXPECT_TRUE(IsWindowEnabled(window)) << "and enabled again after";
     guiclose("nomsg");
@@ -127,10 +127,21 @@ TEST_CASE(a_notice_is_a_task_modal_box_with_one_ok_button)
 TEST_CASE(guiconfirm_answers_yes_only_for_ok)
 {
     guiinit();
-    openwin();
+    HWND window = openwin();
     std::string answer = "unset";
-    std::vector<box> seen = fixture::answering([&] { guiconfirm("sure?", "question", answer); }, "OK");
+    bool disabled = false, owned = false;
+    std::vector<box> seen = fixture::answering([&] {
+        screen::background look([&] {
+            HWND dialog = screen::finddialog("question");
+            disabled = !IsWindowEnabled(window);
+            owned = GetWindow(dialog, GW_OWNER) == window;
+        });
+        guiconfirm("sure?", "question", answer);
+    }, "OK");
     EXPECT_EQ(seen, (std::vector<box>{{"question", "sure?"}}));
+    EXPECT_TRUE(disabled) << "the window is disabled while the question shows";
+    EXPECT_TRUE(owned) << "the toolkit's window owns the question";
+    EXPECT_TRUE(IsWindowEnabled(window)) << "and is enabled again after";
     EXPECT_EQ(answer, std::string("yes"));
     fixture::answering([&] { guiconfirm("sure?", "question", answer); }, "Cancel");
     EXPECT_EQ(answer, std::string("no"));
@@ -195,16 +206,19 @@ TEST_CASE(the_file_dialog_set_up_follows_the_pattern)
         std::string filter;
         std::string directory;
         bool save;
+        const char* extension; // the default extension, nullptr for none
     };
     const std::vector<row> rows = {
-        {"load mora", "*.mora", bytes(" (*.mora)\0*.mora\0All  (*.*)\0*.*\0\0"), here, false},
-        {"save mora", "*.mora", bytes(" (*.mora)\0*.mora\0All  (*.*)\0*.*\0\0"), here, true},
-        {"Save mora", "*.mora", bytes(" (*.mora)\0*.mora\0All  (*.*)\0*.*\0\0"), here, false},
+        {"load mora", "*.mora", bytes(" (*.mora)\0*.mora\0All  (*.*)\0*.*\0\0"), here, false, "mora"},
+        {"save mora", "*.mora", bytes(" (*.mora)\0*.mora\0All  (*.*)\0*.*\0\0"), here, true, "mora"},
+        {"Save mora", "*.mora", bytes(" (*.mora)\0*.mora\0All  (*.*)\0*.*\0\0"), here, false, "mora"},
         {"to be saved", "C:\\presets\\*.brin,presets;*.txt,texts",
-         bytes("presets (*.brin)\0*.brin\0texts (*.txt)\0*.txt\0All  (*.*)\0*.*\0\0"), "C:\\presets\\", true},
-        {"x", "C:\\a\\b\\", bytes("All  (*.*)\0*.*\0\0"), "C:\\a\\b\\", false},
-        {"x", "", bytes("All  (*.*)\0*.*\0\0"), here, false},
-        {"x", "*.a;;*.b", bytes(" (*.a)\0*.a\0All  (*.*)\0*.*\0\0"), here, false},
+         bytes("presets (*.brin)\0*.brin\0texts (*.txt)\0*.txt\0All  (*.*)\0*.*\0\0"), "C:\\presets\\", true, "brin"},
+        {"x", "C:\\a\\b\\", bytes("All  (*.*)\0*.*\0\0"), "C:\\a\\b\\", false, nullptr},
+        {"x", "", bytes("All  (*.*)\0*.*\0\0"), here, false, nullptr},
+        {"x", "*.a;;*.b", bytes(" (*.a)\0*.a\0All  (*.*)\0*.*\0\0"), here, false, "a"},
+        {"x", "*.*", bytes(" (*.*)\0*.*\0All  (*.*)\0*.*\0\0"), here, false, nullptr},
+        {"x", "data*.txt", bytes(" (data*.txt)\0data*.txt\0All  (*.*)\0*.*\0\0"), here, false, nullptr},
     };
     for (const row& r : rows) {
         filedialogsetup setup;
@@ -218,8 +232,11 @@ TEST_CASE(the_file_dialog_set_up_follows_the_pattern)
         EXPECT_EQ(d.nFilterIndex, 1u);
         EXPECT_EQ(d.nMaxFile, 261u);
         EXPECT_TRUE(d.lpstrFile == setup.file && setup.file[0] == '\0');
-        EXPECT_TRUE(d.hwndOwner == nullptr && d.lpstrCustomFilter == nullptr && d.lpstrFileTitle == nullptr);
-        EXPECT_TRUE(d.lpstrDefExt == nullptr && d.lpfnHook == nullptr && d.lpTemplateName == nullptr);
+        EXPECT_TRUE(d.hwndOwner == nullptr) << "no toolkit window is open: no owner";
+        EXPECT_TRUE(d.lpstrCustomFilter == nullptr && d.lpstrFileTitle == nullptr);
+        EXPECT_EQ(std::string(d.lpstrDefExt ? d.lpstrDefExt : "<none>"), std::string(r.extension ? r.extension : "<none>"))
+            << r.pattern;
+        EXPECT_TRUE(d.lpfnHook == nullptr && d.lpTemplateName == nullptr);
         EXPECT_TRUE(d.hInstance == guisetup.instance);
         EXPECT_EQ(std::string(d.lpstrTitle), std::string(r.title));
         EXPECT_EQ(std::string(d.lpstrInitialDir), r.directory);
@@ -276,17 +293,36 @@ TEST_CASE(the_open_and_save_dialogs_give_the_chosen_path)
         {"load mora", "", "", "Open"},
         {"save mora", "new.mora", folder + "new.mora", "Save"},
         {"Save mora", "present.mora", folder + "present.mora", "Open"},
+        // The filter's extension is the dialogs' default: a name without it is found, or gets it.
+        {"load mora", "present", folder + "present.mora", "Open"},
+        {"save mora", "fresh", folder + "fresh.mora", "Save"},
     };
+    HWND window = guihandle("win");
     for (const row& r : rows) {
         filedialoganswer a{r.title, r.typed, "", false};
         std::string result;
+        bool owned = false, disabled = false, over = false;
         {
-            screen::background user([&] { answerfiledialog(a); });
+            screen::background user([&] {
+                HWND dialog = screen::finddialog(r.title, 15000);
+                owned = dialog && GetWindow(dialog, GW_OWNER) == window;
+                disabled = !IsWindowEnabled(window);
+                RECT d, w;
+                GetWindowRect(dialog, &d);
+                GetWindowRect(window, &w);
+                POINT middle = {(w.left + w.right) / 2, (w.top + w.bottom) / 2};
+                over = PtInRect(&d, middle) != 0;
+                answerfiledialog(a);
+            });
             result = guifiledialog(r.title, pattern);
         }
         EXPECT_TRUE(a.found) << r.title;
         EXPECT_EQ(a.okcaption, std::string(r.ok)) << r.title;
         EXPECT_EQ(result, r.result) << r.title << " typed " << r.typed;
+        EXPECT_TRUE(owned) << r.title << ": the toolkit's window owns the dialog";
+        EXPECT_TRUE(disabled) << r.title << ": and is disabled meanwhile";
+        EXPECT_TRUE(over) << r.title << ": the dialog opens over it";
+        EXPECT_TRUE(IsWindowEnabled(window)) << r.title;
     }
     guiclose("nomsg");
 }

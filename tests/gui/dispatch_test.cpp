@@ -145,6 +145,121 @@ TEST_CASE(enter_calls_the_focused_control_once_per_press)
     guiclose("nomsg");
 }
 
+// In an editable combo box, Enter takes a typed text that is one of the items as the choice;
+// any other text gives way to the chosen item, and the procedure is not called.
+TEST_CASE(enter_in_a_combo_box_takes_only_a_typed_item)
+{
+    needinput();
+    buildgallery(galleryfolder, 40, 40);
+    HWND combo = guihandle("win.combo");
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo, &info);
+    EXPECT_TRUE(screen::clickmiddle(info.hwndItem));
+    EXPECT_TRUE(scanuntil([&] { return GetFocus() == info.hwndItem; }));
+    gallerylog.clear();
+    screen::key("End shift+Home");
+    screen::type("blue");
+    screen::key("Return");
+    EXPECT_TRUE(scanuntil([] { return !gallerylog.empty(); }));
+    EXPECT_EQ(gallerylog.size(), 1u);
+    EXPECT_EQ(lastline().substr(0, 19), std::string("comboproc win.combo"));
+    EXPECT_EQ(lastline().substr(lastline().size() - 20), std::string("position=3 text=blue")) << "the typed item chosen";
+
+    gallerylog.clear();
+    screen::key("End shift+Home");
+    screen::type("purple");
+    screen::key("Return");
+    EXPECT_TRUE(scanuntil([&] { return gettext("win.combo") == "blue"; })) << "back to the chosen item";
+    fixture::pump(5);
+    EXPECT_EQ(gallerylog.size(), 0u) << "no call for a text that is no item: " << lastline();
+
+    // With no item chosen, the text that settext gave the box comes back.
+    comboselect("win.combo", 0);
+    settext("win.combo", "shown");
+    screen::key("End shift+Home");
+    screen::type("purple");
+    screen::key("Return");
+    EXPECT_TRUE(scanuntil([&] { return gettext("win.combo") == "shown"; }));
+    fixture::pump(5);
+    EXPECT_EQ(gallerylog.size(), 0u);
+    guiclose("nomsg");
+}
+
+// guikeypressed counts each press that reached the toolkit's windows once, however short; a
+// key that answered a notice or closed a dropped-down list does not count; a taken key is
+// noted but types nothing.
+TEST_CASE(key_presses_count_once_where_they_were_pressed)
+{
+    needinput();
+    buildgallery(galleryfolder, 40, 40);
+    HWND edit = guihandle("win.edit");
+    EXPECT_TRUE(screen::clickmiddle(edit));
+    EXPECT_TRUE(scanuntil([&] { return GetFocus() == edit; }));
+    fixture::pump(3);
+    for (int key : {int('X'), int('Q'), VK_ESCAPE})
+        guikeypressed(key);
+
+    screen::key("x"); // a tap of a few milliseconds
+    EXPECT_TRUE(scanuntil([] { return GetKeyState('X') >= 0 && guikeypressed('X') != 0; }));
+    fixture::pump(3);
+    EXPECT_EQ(guikeypressed('X'), 0) << "read once";
+    screen::keydown("x");
+    Sleep(900); // long enough for the key to repeat
+    screen::keyup("x");
+    int presses = 0;
+    scanuntil([&] { presses -= guikeypressed('X'); return false; }, 500);
+    EXPECT_EQ(presses, 1) << "a held key counts once";
+
+    guitakekey('Q', 1);
+    std::string before = gettext("win.edit");
+    screen::key("q");
+    EXPECT_TRUE(scanuntil([] { return guikeypressed('Q') != 0; }));
+    fixture::pump(3);
+    EXPECT_EQ(gettext("win.edit"), before) << "a taken key types nothing";
+    guitakekey('Q', 0);
+    screen::key("q");
+    EXPECT_TRUE(scanuntil([&] { return gettext("win.edit") != before; })) << "given back, it types again";
+
+    // An Escape that closes a dropped-down list.
+    HWND combo = guihandle("win.combo");
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo, &info);
+    POINT arrow = {(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
+    ClientToScreen(combo, &arrow);
+    screen::click(arrow.x, arrow.y);
+    EXPECT_TRUE(scanuntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    screen::key("Escape");
+    EXPECT_TRUE(scanuntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
+    fixture::pump(5);
+    EXPECT_EQ(guikeypressed(VK_ESCAPE), 0) << "the list took it";
+
+    // An Escape that answers a question.
+    std::string answer;
+    screen::background user([&] {
+        HWND dialog = screen::finddialog("escape?");
+        if (!dialog)
+            return;
+        screen::clickmiddle(GetDlgItem(dialog, 0xFFFF));
+        screen::key("Escape");
+        if (!screen::waitfor([&] { return !IsWindow(dialog); }, 5000))
+            screen::pressbutton(dialog, "OK");
+    });
+    guiconfirm("press Escape", "escape?", answer);
+    user.join();
+    fixture::pump(5);
+    EXPECT_EQ(answer, std::string("no"));
+    EXPECT_EQ(guikeypressed(VK_ESCAPE), 0) << "the question took it";
+
+    // In the window itself it counts.
+    EXPECT_TRUE(screen::clickmiddle(edit));
+    scanuntil([&] { return GetFocus() == edit; });
+    screen::key("Escape");
+    EXPECT_TRUE(scanuntil([] { return guikeypressed(VK_ESCAPE) != 0; }));
+    guiclose("nomsg");
+}
+
 // As in the editors: the toolkit runs on a thread of its own, once and again after it ended.
 TEST_CASE(the_toolkit_runs_on_a_thread_of_its_own_again_and_again)
 {

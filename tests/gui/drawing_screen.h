@@ -13,30 +13,12 @@
 
 namespace drawing {
 
-// A file name in /tmp for this process: "/tmp/drawing-<what>-<display>-<process>". Windows
-// process ids are counted by each Wine server, and tests on other X screens have servers of
-// their own, so the display number tells their files apart.
-inline std::string tmpname(const std::string& what)
-{
-    char display[64] = "";
-    GetEnvironmentVariableA("DISPLAY", display, sizeof display);
-    std::string number;
-    for (const char* c = display; *c; c++)
-        if (*c >= '0' && *c <= '9')
-            number += *c;
-    return "/tmp/drawing-" + what + "-" + number + "-" + std::to_string(GetCurrentProcessId());
-}
-
 // Runs a shell command line (no double quotes in it) and waits until it is done, at most
 // timeout ms.
 inline bool shell(const std::string& line, int timeout = 15000)
 {
-    static int runs = 0;
-    std::string marker = tmpname("shell") + "-" + std::to_string(++runs);
-    std::string winmarker = "Z:" + marker;
-    for (char& c : winmarker)
-        if (c == '/')
-            c = '\\';
+    std::string marker, winmarker;
+    screen::ownfile("drawing-shell", marker, winmarker);
     DeleteFileA(winmarker.c_str());
     std::string command = "/bin/sh -c \"" + line + "; : > " + marker + "\"";
     STARTUPINFOA startup = {};
@@ -67,11 +49,10 @@ struct screenshot {
 
 inline bool grab(screenshot& shot)
 {
-    std::string file = tmpname("shot") + ".rgb";
-    std::string winfile = "Z:" + file;
-    for (char& c : winfile)
-        if (c == '/')
-            c = '\\';
+    std::string file, winfile;
+    screen::ownfile("drawing-shot", file, winfile);
+    file += ".rgb";
+    winfile += ".rgb";
     DeleteFileA(winfile.c_str());
     if (!shell("import -window root -depth 8 rgb:" + file))
         return false;

@@ -241,6 +241,29 @@ TEST_CASE(states_and_captions_of_items_by_position)
     guiclose("nomsg");
 }
 
+// The flags an item is added with reach the menu as they were given.
+TEST_CASE(items_keep_the_flags_they_were_added_with)
+{
+    guiinit();
+    openmenus();
+    std::vector<box> seen = notices([&] {
+        addmenuitem("win.file.grey", "&Grey", nullptr, MF_STRING | MF_GRAYED);
+        addmenuitem("win.file.line", "", nullptr, MF_SEPARATOR);
+        addmenuitem("win.file.mark", "&Mark", nullptr, MF_STRING | MF_CHECKED);
+        addmenuitem("win.file.both", "&Both", nullptr, MF_STRING | MF_CHECKED | MF_GRAYED);
+    });
+    EXPECT_EQ(seen, none);
+    HMENU file = menuhandle("win.file");
+    EXPECT_EQ(GetMenuItemCount(file), 6);
+    const UINT marks = MF_GRAYED | MF_CHECKED | MF_SEPARATOR;
+    EXPECT_EQ(state(file, 0) & marks, 0u) << "the plain items stay plain";
+    EXPECT_EQ(state(file, 2) & marks, static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(state(file, 3) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(state(file, 4) & marks, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(state(file, 5) & marks, static_cast<UINT>(MF_CHECKED | MF_GRAYED));
+    guiclose("nomsg");
+}
+
 TEST_CASE(every_failure_shows_its_notice)
 {
     guiinit();

@@ -19,6 +19,7 @@
 
 #include <atomic>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -213,18 +214,30 @@ inline bool fileexists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A file name of its own for each call, in the folder that run.sh made for this run alone
+// ($SCREEN_TMP): Windows process ids are a Wine server's own, so two runs side by side have
+// the same ones. Gives the Unix path and the same file as Wine sees it.
+inline void ownfile(const char* kind, std::string& unixpath, std::string& winpath)
+{
+    static std::atomic<int> runs{0};
+    char folder[1024] = {};
+    DWORD n = GetEnvironmentVariableA("SCREEN_TMP", folder, sizeof folder);
+    std::string base = n > 0 && n < sizeof folder ? folder : "/tmp";
+    unixpath = base + "/screen-" + kind + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(GetTickCount()) + "-" + std::to_string(++runs);
+    winpath = "Z:" + unixpath;
+    for (char& c : winpath)
+        if (c == '/')
+            c = '\\';
+}
+
 // Runs xdotool with these arguments (no double quotes in them) and waits until it is done,
 // at most timeout ms. False when it could not be started or did not finish. Any thread may
 // call it: each run has a marker file of its own.
-inline bool xdotool(const std::string& arguments, int timeout = 10000)
+inline bool xdotool(const std::string& arguments, int timeout = 30000)
 {
-    static std::atomic<int> runs{0};
-    std::string marker = "/tmp/screen-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(++runs);
-    std::string winmarker = "Z:" + marker;
-    for (char& c : winmarker)
-        if (c == '/')
-            c = '\\';
+    std::string marker, winmarker;
+    ownfile("xdotool", marker, winmarker);
     DeleteFileA(winmarker.c_str());
     std::string command = "/bin/sh -c \"xdotool " + arguments + "; : > " + marker + "\"";
     STARTUPINFOA startup = {};
@@ -242,6 +255,83 @@ inline bool xdotool(const std::string& arguments, int timeout = 10000)
     bool done = waitfor([&] { return fileexists(winmarker); }, timeout);
     DeleteFileA(winmarker.c_str());
     return done;
+}
+
+// Runs a Unix shell command (no double quotes in it) and gives what it printed, "" when it
+// could not be run or did not finish within timeout ms.
+inline std::string shell(const std::string& command, int timeout = 30000)
+{
+    std::string out, winout, done, windone;
+    ownfile("shell", out, winout);
+    ownfile("done", done, windone);
+    std::string line = "/bin/sh -c \"" + command + " > " + out + " 2>/dev/null; : > " + done + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return std::string();
+    if (process.hProcess) {
+        if (process.hThread)
+            CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    std::string text;
+    if (waitfor([&] { return fileexists(windone); }, timeout)) {
+        if (FILE* f = std::fopen(winout.c_str(), "rb")) {
+            char buffer[4096];
+            std::size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                text.append(buffer, n);
+            std::fclose(f);
+        }
+    }
+    DeleteFileA(winout.c_str());
+    DeleteFileA(windone.c_str());
+    return text;
+}
+
+// Whether the screen has a window manager (run.sh -m): Wine's windows are then managed and
+// their frames, close box included, are the window manager's.
+inline bool managed()
+{
+    char value[8] = {};
+    return GetEnvironmentVariableA("SCREEN_MANAGED", value, sizeof value) > 0 && value[0] == '1';
+}
+
+// The X window that Wine shows a top-level window in, 0 when it has none.
+inline unsigned long xwindow(HWND window)
+{
+    return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window")));
+}
+
+// Under a window manager, the point of a window's frame where its close box is: the right end
+// of the title bar, from the frame's extents that the window manager publishes. False when
+// they cannot be read.
+inline bool managedclosebox(HWND window, POINT& at)
+{
+    unsigned long id = xwindow(window);
+    if (!id)
+        return false;
+    std::string extents = shell("xprop -id " + std::to_string(id) + " _NET_FRAME_EXTENTS");
+    std::string geometry = shell("xwininfo -id " + std::to_string(id));
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::string::size_type eq = extents.find('=');
+    if (eq == std::string::npos ||
+        std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4 || top <= 0)
+        return false;
+    int x = 0, y = 0, w = 0;
+    std::string::size_type ax = geometry.find("Absolute upper-left X:");
+    std::string::size_type ay = geometry.find("Absolute upper-left Y:");
+    std::string::size_type aw = geometry.find("Width:");
+    if (ax == std::string::npos || ay == std::string::npos || aw == std::string::npos)
+        return false;
+    std::sscanf(geometry.c_str() + ax + 22, "%d", &x);
+    std::sscanf(geometry.c_str() + ay + 22, "%d", &y);
+    std::sscanf(geometry.c_str() + aw + 6, "%d", &w);
+    // The close box is about as wide as the title bar is high, at its right end.
+    at.x = x + w + right - top / 2 - 1;
+    at.y = y - top / 2;
+    return true;
 }
 
 // Screen coordinates are the X screen's: without a window manager Wine puts each window
@@ -273,7 +363,7 @@ inline bool key(const std::string& keys) { return xdotool("key " + keys); }
 inline bool keydown(const std::string& keys) { return xdotool("keydown " + keys); }
 inline bool keyup(const std::string& keys) { return xdotool("keyup " + keys); }
 // Types a text; it must hold no double quote and no single quote.
-inline bool type(const std::string& s) { return xdotool("type --delay 20 '" + s + "'"); }
+inline bool type(const std::string& s) { return xdotool("type --delay 20 -- '" + s + "'"); }
 
 // Whether this program runs on an X screen with xdotool at hand (else the case is skipped).
 inline bool haveinput()
