@@ -10,7 +10,7 @@
 
 #include "common/values.h"
 #include "common/writerlock.h"
-#include "echo/engine.h"
+#include "echo/instance.h"
 #include "echo/presets.h"
 #include "echo/settings.h"
 #include "gui/gui.h"

@@ -9,6 +9,7 @@
 #include "common/values.h"
 #include "common/writerlock.h"
 #include "equalizer/design.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "equalizer/presets.h"
 #include "gui/gui.h"

@@ -426,9 +426,9 @@ std::string eqplot(const std::string& title, const impulseresponses& r, bool set
             lines.push_back("Bypassed: only the output gain applies.");
         } else {
             // A crossover at or above the limit is tuned to the limit (and mixed at mid gain).
-            int32_t lowf = std::min(d.lowf, crosslimit), highf = std::min(d.highf, crosslimit);
+            int32_t lowf = std::min(d.lowf, crosslimit()), highf = std::min(d.highf, crosslimit());
             auto crossover = [](int32_t f, int32_t designed) {
-                return hertz(f) + (designed >= crosslimit ? " (the limit)" : "");
+                return hertz(f) + (designed >= crosslimit() ? " (the limit)" : "");
             };
             lines.push_back("Crossovers at " + crossover(lowf, d.lowf) + " and " +
                             crossover(highf, d.highf) + " (grey), the mid frequency in green.");
