@@ -11,6 +11,8 @@
 #include <cstring>
 #include <dlfcn.h>
 
+#include "tests/formats/countalloc.h"
+
 #include <lv2/atom-forge.h>
 #include <lv2/buf-size.h>
 #include <lv2/lv2.h>
@@ -18,58 +20,6 @@
 #include <lv2/parameters.h>
 #include <lv2/time.h>
 #include <lv2/urid.h>
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-}
-
-namespace {
-bool counting = false;
-long calls = 0;
-} // namespace
-
-extern "C" {
-void* malloc(size_t n)
-{
-    calls += counting;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size)
-{
-    calls += counting;
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n)
-{
-    calls += counting;
-    return __libc_realloc(p, n);
-}
-void* memalign(size_t align, size_t n)
-{
-    calls += counting;
-    return __libc_memalign(align, n);
-}
-void* aligned_alloc(size_t align, size_t n)
-{
-    calls += counting;
-    return __libc_memalign(align, n);
-}
-int posix_memalign(void** p, size_t align, size_t n)
-{
-    calls += counting;
-    *p = __libc_memalign(align, n);
-    return *p ? 0 : 12;
-}
-void free(void* p)
-{
-    calls += counting && p != nullptr;
-    __libc_free(p);
-}
-}
 
 namespace {
 
