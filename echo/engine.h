@@ -59,27 +59,36 @@ public:
                  uint32_t frames);
 
 private:
-    // Everything the per-sample path reads, as one update left it. The combine type's taps
-    // that are on are listed once here, so that its loop neither tests tapon nor forms a
-    // tap's weight per sample: feedback x volume of two floats is exact in a double, so the
-    // weight taken from the list is the very double the formula makes.
+    // Everything the audio side reads, as one update left it. The taps that are on are listed
+    // once here, so that no loop tests tapon or forms a tap's values per sample: feedback x
+    // volume of two floats is exact in a double, so the combine type's weight taken from the
+    // list is the very double the formula makes.
     struct state {
         echoparams params;
         echoderived derived;
-        int32_t combinetaps;         // taps on, listed in tap order below
-        int32_t combinedistance[4];  // tapsamples + 1, how far back the tap reads line 1
-        double combineweight[4];     // tapfeedback x tapvol
-        int32_t combinereach;        // the greatest of those distances
+        int32_t taps;          // taps on, listed in tap order below
+        int32_t tapline[4];    // the tap's number, and the line the serial type gives it
+        int32_t distance[4];   // tapsamples + 1, how far back the tap reads
+        double weight[4];      // the combine type's tapfeedback x tapvol
+        double feedback[4];    // the serial type's tapfeedback and tapvol
+        double volume[4];
+        int32_t reach;         // the greatest distance
     };
 
     void takeupdate();
     float readback(int t, int32_t distance) const;
     void store(int t, float value);
-    float echotap(float x, int t);
+    float earlyserial(float x);
     float earlymix();
+    float echoserial(float x);
     float echocombine(float x);
     float sample(float x);
     int32_t delaysamples(float ms) const;
+    template <int taps> uint32_t serialframes(const float* left, const float* right, float* outleft,
+                                              float* outright, uint32_t frames);
+    template <int taps> uint32_t combineframes(const float* left, const float* right, float* outleft,
+                                               float* outright, uint32_t frames);
+    uint32_t steadyframes(int32_t from, int32_t to, uint32_t frames) const;
 
     int32_t samplerate;
     int32_t lines;      // samples per line
@@ -87,14 +96,15 @@ private:
     echoderived last{};
     handover<state> updates;
 
-    // The audio side's own state. A clear is logical: written[t] counts the samples stored in
-    // line t since the last update took effect, and a read further back than that yields 0.0.
-    // So an update silences the lines at its first sample without touching megabytes there,
-    // and no write of the audio side can outlive the clear.
+    // The audio side's own state. A clear is logical: filled counts the samples stored since
+    // the last update took effect (each storing call stores in every line its type uses), and
+    // a read further back than that yields 0.0. So an update silences the lines at its first
+    // sample without touching megabytes there, and no write of the audio side can outlive the
+    // clear.
     state now{};
+    int32_t filled = 0;
     int32_t writepos[5] = {};
-    int32_t written[5] = {};
-    float* line[5] = {};        // line t of store, 1 to 4
+    float* line[5] = {};        // line t of storage, 1 to 4
     std::vector<float> storage; // the four lines, one after the other
 };
 
@@ -106,7 +116,7 @@ inline float echoengine::readback(int t, int32_t distance) const
     int32_t r = writepos[t] - distance;
     if (r < 0)
         r += lines;
-    return written[t] >= distance ? line[t][r] : 0.0f;
+    return filled >= distance ? line[t][r] : 0.0f;
 }
 
 inline void echoengine::store(int t, float value)
@@ -115,42 +125,60 @@ inline void echoengine::store(int t, float value)
     line[t][w] = value;
     if (++w == lines)
         w = 0;
-    if (written[t] < lines)
-        written[t]++;
 }
 
-// One tap of the serial type, on its own line t. The read lies tapsamples + 1 calls back,
-// an odd distance, so with interleaved stereo the echo lands on the other channel.
-inline float echoengine::echotap(float x, int t)
+// The serial type: each tap on its own line, fed what the taps before it made. The read lies
+// tapsamples + 1 calls back, an odd distance, so with interleaved stereo the echo lands on the
+// other channel. Once the lines hold as many samples as the farthest tap reaches, no read
+// needs the test of readback.
+inline float echoengine::echoserial(float x)
 {
     const state& u = now;
-    float y = static_cast<float>(static_cast<double>(readback(t, u.derived.tapsamples[t] + 1)) *
-                                     u.params.tapfeedback[t] + tapconstant);
-    store(t, static_cast<float>(static_cast<double>(x) + y));
-    return y;
+    if (filled >= u.reach) {
+        for (int k = 0; k < u.taps; k++) {
+            const int t = u.tapline[k];
+            float* l = line[t];
+            int32_t w = writepos[t];
+            int32_t r = w - u.distance[k];
+            if (r < 0)
+                r += lines;
+            float y = static_cast<float>(static_cast<double>(l[r]) * u.feedback[k] + tapconstant);
+            l[w] = static_cast<float>(static_cast<double>(x) + y);
+            if (++w == lines)
+                w = 0;
+            writepos[t] = w;
+            x = static_cast<float>(static_cast<double>(x) + static_cast<double>(y) * u.volume[k]);
+        }
+    } else {
+        x = earlyserial(x);
+    }
+    if (filled < lines)
+        filled++;
+    return x;
 }
 
 // The combine type: every tap reads line 1, the mix is normalised by sumvol, and the input
-// plus the normalised mix goes back into the line. Once the line holds as many samples as the
-// farthest tap reaches, no read needs the test of readback.
+// plus the normalised mix goes back into the line.
 inline float echoengine::echocombine(float x)
 {
     const state& u = now;
     float a = 0.0f;
-    if (written[1] >= u.combinereach) {
+    if (filled >= u.reach) {
         const int32_t p = writepos[1];
         const float* l = line[1];
-        for (int k = 0; k < u.combinetaps; k++) {
-            int32_t r = p - u.combinedistance[k];
+        for (int k = 0; k < u.taps; k++) {
+            int32_t r = p - u.distance[k];
             if (r < 0)
                 r += lines;
-            a = static_cast<float>(u.combineweight[k] * l[r] + a + tapconstant);
+            a = static_cast<float>(u.weight[k] * l[r] + a + tapconstant);
         }
     } else {
         a = earlymix();
     }
     a = static_cast<float>(static_cast<double>(a) / u.derived.sumvol);
     store(1, static_cast<float>(static_cast<double>(x) + a));
+    if (filled < lines)
+        filled++;
     return a;
 }
 
@@ -161,18 +189,12 @@ inline float echoengine::sample(float x)
     case 1:
         return x;
     case 2:
-        if (u.derived.activetaps == 0)
+        if (u.taps == 0)
             return x;
         return static_cast<float>(static_cast<double>(x) +
                                   static_cast<double>(echocombine(x)) * u.derived.maxvol);
-    case 3: {
-        for (int t = 1; t <= 4; t++) {
-            if (u.params.tapon[t] == 1)
-                x = static_cast<float>(static_cast<double>(x) +
-                                       static_cast<double>(echotap(x, t)) * u.params.tapvol[t]);
-        }
-        return x;
-    }
+    case 3:
+        return echoserial(x);
     default:
         return 0.0f;
     }
@@ -184,4 +206,3 @@ inline float echoengine::process(float x)
         takeupdate();
     return sample(x);
 }
-

@@ -1,5 +1,7 @@
 #include "echo/instance.h"
 
+#include "echo/description.h"
+
 echoparams echo;
 echoderived derived;
 echoengine echoinstance;
@@ -12,12 +14,8 @@ void updateecho()
 
 void echostartup()
 {
-    // Already inside the editor's ranges (volume 0..2, delay 10..2000 ms, feedback 0..0.99).
-    for (int t = 0; t <= 4; t++) {
-        echo.tapvol[t] = 1.0f;
-        echo.tapdelay[t] = 100.0f;
-        echo.tapfeedback[t] = 0.5f;
-        echo.tapon[t] = 0;
-    }
+    // The parameters' table holds the start values: inside the editor's ranges, every tap off,
+    // and no type (silence) until a settings file or the editor sets one.
+    echo = echostartparams();
     updateecho();
 }

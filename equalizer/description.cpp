@@ -1,6 +1,9 @@
 #include "equalizer/description.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "common/values.h"
 
@@ -75,6 +78,13 @@ double eqvalue(const eqparams& p, int index)
 
 void seteqvalue(eqparams& p, int index, double value)
 {
+    if (index != eqorder && index != eqtype)
+        textof(p, index) = valuetext(value);
+    seteqnumber(p, index, value);
+}
+
+void seteqnumber(eqparams& p, int index, double value)
+{
     switch (index) {
     case eqorder:
         p.order = tointeger(value);
@@ -83,9 +93,14 @@ void seteqvalue(eqparams& p, int index, double value)
         p.type = tointeger(value);
         return;
     }
-    const std::string text = valuetext(value);
-    textof(p, index) = text;
-    const double v = textvalue(text);
+    // What the text of value reads as: a whole number itself, else its sixteen digits (the
+    // text valuetext gives), read back.
+    double v = value;
+    if (!(value == std::floor(value) && std::fabs(value) < 1e15)) {
+        char text[32];
+        auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 16);
+        v = textvalue(std::string_view(text, static_cast<size_t>(end.ptr - text)));
+    }
     switch (index) {
     case eqlow:
         p.lowg = dbgain(v);

@@ -25,6 +25,11 @@ double eqvalue(const eqparams& p, int index);
 // editor's very text, and eqvalue gives it back.
 void seteqvalue(eqparams& p, int index, double value);
 
+// seteqvalue without the text: only the numbers that follow from it (lowg, midg, highg,
+// midfreq, outgain), or the order, or the type, exactly as seteqvalue sets them. It allocates
+// nothing, for a caller on the audio side that designs from the numbers alone.
+void seteqnumber(eqparams& p, int index, double value);
+
 std::vector<double> eqvalues(const eqparams& p);
 void seteqvalues(eqparams& p, const std::vector<double>& values);
 

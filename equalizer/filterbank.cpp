@@ -1,5 +1,7 @@
 #include "equalizer/filterbank.h"
 
+#include "common/lanes.h"
+
 #include <limits>
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
@@ -43,6 +45,58 @@ inline __attribute__((always_inline)) float section(eqchannel& r, float x)
 
     return static_cast<float>((static_cast<double>(r.gainlow) * low + static_cast<double>(r.gainmid) * mid) +
                               static_cast<double>(r.gainhigh) * high);
+}
+
+// The block path for order n: both channels of a frame side by side in two lanes, the left
+// channel's record in one and the right channel's in the other, every state held in a
+// register for the whole block and rounded to single precision as the record would store it.
+// The inputs the reference waits for are kept in a small ring in memory instead: they are
+// read frames after they were written, outside any chain of dependent steps, and so leave
+// the registers to the states.
+template <int n>
+void sections(eqchannel& a, eqchannel& b, const float* left, const float* right, float* outleft,
+              float* outright, uint32_t frames, float outgain)
+{
+    const lanes lowcoef = pairof(a.lowcoef, b.lowcoef), highcoef = pairof(a.highcoef, b.highcoef);
+    const lanes gainlow = pairof(a.gainlow, b.gainlow), gainmid = pairof(a.gainmid, b.gainmid),
+                gainhigh = pairof(a.gainhigh, b.gainhigh);
+    const lanes offset = both(eqoffset), gain = both(outgain);
+    lanes lowstate[n + 1], highstate[n + 1];
+    for (int k = 1; k <= n; k++) {
+        lowstate[k] = pairof(a.lowstate[k], b.lowstate[k]);
+        highstate[k] = pairof(a.highstate[k], b.highstate[k]);
+    }
+    // ring[j & 7] is the input of frame j; before the block, the records' delay cells.
+    lanes ring[8];
+    for (int k = 1; k < n; k++)
+        ring[(8 - k) & 7] = pairof(a.delay[k], b.delay[k]);
+
+    for (uint32_t j = 0; j < frames; j++) {
+        const lanes x = frame(left[j], right[j]);
+        lanes low = single(lowstate[1] + ((x - lowstate[1]) + offset) * lowcoef);
+        lanes hs = single(highstate[1] + ((x - highstate[1]) + offset) * highcoef);
+        lowstate[1] = low;
+        highstate[1] = hs;
+        for (int k = 2; k <= n; k++) {
+            low = single(lowstate[k] + (low - lowstate[k]) * lowcoef);
+            hs = single(highstate[k] + (hs - highstate[k]) * highcoef);
+            lowstate[k] = low;
+            highstate[k] = hs;
+        }
+        const lanes ref = n == 1 ? x : ring[(j - (n - 1)) & 7];
+        ring[j & 7] = x;
+        const lanes high = single(ref - hs);
+        const lanes mid = single((ref - high) - low);
+        const lanes y = single((gainlow * low + gainmid * mid) + gainhigh * high);
+        unframe(y * gain, outleft[j], outright[j]);
+    }
+
+    for (int k = 1; k <= n; k++) {
+        unframe(lowstate[k], a.lowstate[k], b.lowstate[k]);
+        unframe(highstate[k], a.highstate[k], b.highstate[k]);
+    }
+    for (int k = 1; k < n; k++)
+        unframe(ring[(frames - k) & 7], a.delay[k], b.delay[k]);
 }
 
 } // namespace
@@ -114,12 +168,30 @@ void filterbank::process(const float* left, const float* right, float* outleft, 
 {
     if (updates.pending())
         takefilter();
-    for (uint32_t i = 0; i < frames; i++) {
-        // Both inputs are read before either output is written: the buffers may be the same.
-        const float l = left[i], r = right[i];
-        const float yl = sample(l);
-        const float yr = sample(r);
-        outleft[i] = yl;
-        outright[i] = yr;
+    if (now.type == 0) {
+        const double gain = now.outgain;
+        for (uint32_t i = 0; i < frames; i++) {
+            const float l = left[i], r = right[i];
+            outleft[i] = static_cast<float>(static_cast<double>(l) * gain);
+            outright[i] = static_cast<float>(static_cast<double>(r) * gain);
+        }
+        return;
+    }
+    // Each sample moves the toggle on before it is used, so a frame's left sample takes the
+    // record after the last one used and its right sample the last one again: a whole frame
+    // leaves the toggle where it was.
+    eqchannel& l = chan[chantoggle == 0 ? 1 : 0];
+    eqchannel& r = chan[chantoggle];
+    switch (now.order) {
+    case 1: return sections<1>(l, r, left, right, outleft, outright, frames, now.outgain);
+    case 2: return sections<2>(l, r, left, right, outleft, outright, frames, now.outgain);
+    case 3: return sections<3>(l, r, left, right, outleft, outright, frames, now.outgain);
+    case 4: return sections<4>(l, r, left, right, outleft, outright, frames, now.outgain);
+    case 5: return sections<5>(l, r, left, right, outleft, outright, frames, now.outgain);
+    default: {
+        const float silent = static_cast<float>(0.0 * now.outgain);
+        for (uint32_t i = 0; i < frames; i++)
+            outleft[i] = outright[i] = silent;
+    }
     }
 }

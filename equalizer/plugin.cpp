@@ -1,6 +1,7 @@
 // velbrin's side of the shell: its settings file, its start values and its sample export.
 // The editor is in equalizer/editor.cpp.
 #include "common/writerlock.h"
+#include "equalizer/description.h"
 #include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
@@ -9,8 +10,9 @@
 
 const char settingsname[] = "velbrin.ini";
 
-// The design is not run here: until a settings file is read every filtered sample is 0.0.
-void effectstartup() { eqstartup(); }
+// The start values from the parameters' table. The design is not run here: until a settings
+// file is read every filtered sample is 0.0.
+void effectstartup() { eq = eqstartparams(); }
 
 settingsresult loadsettings(const std::string& path)
 {

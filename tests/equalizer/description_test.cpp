@@ -190,4 +190,25 @@ TEST(eq_description, texts_off_the_list_read_as_their_numbers)
     EXPECT_EQ(back.highg, dbgain(2.5));
 }
 
+// The numbers alone, for the audio side, are those the text gives, list values or not.
+TEST(eq_description, numbers_without_texts_are_the_texts_numbers)
+{
+    for (int i = 0; i < eqparametercount; i++) {
+        std::vector<double> values = listvalues(param(i));
+        for (double odd : {2.5, -0.1, 812.5, 1e-7, 1.0 / 3, 123456789.123, -1e300, 0.0})
+            values.push_back(odd);
+        for (double v : values) {
+            eqparams text = eqdefaults(&parameter::filedefault), numbers = text;
+            seteqvalue(text, i, v);
+            seteqnumber(numbers, i, v);
+            numbers.lowtext = text.lowtext;
+            numbers.midtext = text.midtext;
+            numbers.hightext = text.hightext;
+            numbers.midfreqtext = text.midfreqtext;
+            numbers.gaintext = text.gaintext;
+            expectsame(numbers, text, std::string(param(i).symbol) + " " + valuetext(v));
+        }
+    }
+}
+
 } // namespace

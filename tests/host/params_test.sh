@@ -38,11 +38,18 @@ check empty.mora "type=0|$taps"
 check velbrin.ini "low=0|mid=0|high=0|midfreq=800|order=1|type=2|gain=0"
 check empty.brin "low=0|mid=0|high=0|midfreq=800|order=1|type=2|gain=0"
 
-# The factory presets, through the arguments the package makes them with.
+# Presets as the package's are made, and every factory preset of the package's table reads
+# without a note (all its values lie in the editors' ranges).
 check slapback.mora "type=2|tap1on=1|tap1vol=160|tap1delay=110|tap1feedback=35|tap2on=0|tap2vol=100|tap2delay=100|tap2feedback=50|tap3on=0|tap3vol=100|tap3delay=100|tap3feedback=50|tap4on=0|tap4vol=100|tap4delay=100|tap4feedback=50" \
-    $(grep '^slapback.mora' "$presets" | cut -c29-)
+    type=serial tap1=1.6,110,0.35 tap2=off tap3=off tap4=off
 check telephone-band.brin "low=-20|mid=3|high=-20|midfreq=1000|order=2|type=1|gain=-3" \
-    $(grep '^telephone-band.brin' "$presets" | cut -c29-)
+    low=-20 mid=3 high=-20 midfreq=1000 gain=-3 order=2 type=equal
+grep -v '^#' "$presets" | while read -r name args; do
+    [ -n "$name" ] || continue
+    # shellcheck disable=SC2086
+    "$makesettings" "$work/$name" $args && "$makesettings" --params "$work/$name" >/dev/null 2>"$work/err" &&
+        ! [ -s "$work/err" ] || { echo "FAIL: factory preset $name: $(cat "$work/err")"; exit 1; }
+done || failures=$((failures + 1))
 
 # Extremes of every list, and values the editors set from their texts.
 check velmora.ini "type=0|tap1on=1|tap1vol=0|tap1delay=25|tap1feedback=0|tap2on=1|tap2vol=200|tap2delay=2000|tap2feedback=99|tap3on=1|tap3vol=29|tap3delay=100|tap3feedback=29|tap4on=0|tap4vol=100|tap4delay=100|tap4feedback=50" \

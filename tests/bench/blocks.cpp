@@ -1,0 +1,189 @@
+// Both engines' block paths beside their per-sample paths, over the same second of
+// music-like stereo: per-sample through a forwarding function as a DLL's export calls it,
+// blocks of 1024 frames from separate left and right buffers. Prints ns per sample (a frame
+// is two samples), the median of interleaved runs, and whether both paths gave the same bits;
+// it passes or fails nothing.
+//
+//   blocks_bench [runs]
+#include "echo/engine.h"
+#include "equalizer/design.h"
+#include "equalizer/filterbank.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t blockframes = 1024;
+constexpr int rounds = 10; // seconds of sound per run
+constexpr double pi = 3.14159265358979323846;
+
+struct stereo {
+    std::vector<float> left, right, interleaved;
+};
+
+// A second of music-like stereo: a few partials with a slow swell, and a little noise.
+stereo musiclike()
+{
+    stereo s;
+    uint32_t noise = 12345;
+    for (int i = 0; i < 44100; i++) {
+        double t = i / 44100.0;
+        double swell = 0.5 + 0.5 * std::sin(2 * pi * 0.5 * t);
+        float ch[2];
+        for (int c = 0; c < 2; c++) {
+            double v = 0.3 * std::sin(2 * pi * 220 * t) + 0.15 * std::sin(2 * pi * 331 * t) +
+                       0.08 * std::sin(2 * pi * 1234 * t + c);
+            noise = noise * 1664525 + 1013904223;
+            ch[c] = static_cast<float>(swell * v + 0.02 * ((noise >> 8) / 16777216.0 - 0.5));
+        }
+        s.left.push_back(ch[0]);
+        s.right.push_back(ch[1]);
+        s.interleaved.push_back(ch[0]);
+        s.interleaved.push_back(ch[1]);
+    }
+    return s;
+}
+
+volatile float sink;
+
+template <class engine>
+__attribute__((noinline)) float forward(engine& e, float x)
+{
+    return e.process(x);
+}
+
+// ns per sample of the per-sample path and of the block path on two engines of one kind, and
+// the samples whose bits differ between them.
+template <class engine>
+struct timing {
+    std::vector<double> sample, block;
+    long differ = 0;
+
+    void run(engine& a, engine& b, const stereo& s, bool compare)
+    {
+        const size_t frames = s.left.size();
+        std::vector<float> outs(2 * frames), outl(frames), outr(frames);
+        auto begin = std::chrono::steady_clock::now();
+        float acc = 0;
+        for (int r = 0; r < rounds; r++)
+            for (size_t i = 0; i < 2 * frames; i++)
+                acc += outs[i] = forward(a, s.interleaved[i]);
+        auto middle = std::chrono::steady_clock::now();
+        for (int r = 0; r < rounds; r++)
+            for (size_t i = 0; i < frames; i += blockframes) {
+                uint32_t n = static_cast<uint32_t>(std::min<size_t>(blockframes, frames - i));
+                b.process(s.left.data() + i, s.right.data() + i, outl.data() + i, outr.data() + i, n);
+                acc += outl[i];
+            }
+        auto end = std::chrono::steady_clock::now();
+        sink = acc;
+        const double samples = 2.0 * frames * rounds;
+        sample.push_back(std::chrono::duration<double, std::nano>(middle - begin).count() / samples);
+        block.push_back(std::chrono::duration<double, std::nano>(end - middle).count() / samples);
+        if (compare)
+            for (size_t i = 0; i < frames; i++)
+                differ += std::memcmp(&outs[2 * i], &outl[i], 4) != 0 || std::memcmp(&outs[2 * i + 1], &outr[i], 4) != 0;
+    }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template <class engine>
+void print(const std::string& label, const timing<engine>& t)
+{
+    double s = median(t.sample), b = median(t.block);
+    std::printf("%-28s %11.2f %11.2f %7.2f  %s\n", label.c_str(), s, b, s / b,
+                t.differ ? (std::to_string(t.differ) + " frames differ").c_str() : "same bits");
+}
+
+// The settings of plughost's benchmark: 100, 150, 200, 250 ms; volumes 1.0, 0.8, 0.6, 0.4;
+// feedback 0.5 each.
+echoparams echoof(int32_t type)
+{
+    const float vol[5] = {0, 1.0f, 0.8f, 0.6f, 0.4f};
+    const float delay[5] = {0, 100, 150, 200, 250};
+    echoparams p = {};
+    for (int t = 1; t <= 4; t++) {
+        p.tapvol[t] = vol[t];
+        p.tapdelay[t] = delay[t];
+        p.tapfeedback[t] = 0.5f;
+        p.tapon[t] = 1;
+    }
+    p.echotype = type;
+    return p;
+}
+
+// Band gains +6, 0 and -6 dB around 800 Hz, as plughost's benchmark has them.
+eqparams eqof(int32_t order, int32_t type)
+{
+    eqparams p = {};
+    p.lowg = static_cast<float>(std::pow(10.0, 6 / 20.0));
+    p.midg = 1.0f;
+    p.highg = static_cast<float>(std::pow(10.0, -6 / 20.0));
+    p.outgain = 1.0f;
+    p.midfreq = 800;
+    p.order = order;
+    p.type = type;
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    std::printf("(a sanitizer build: these figures say little)\n");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    std::printf("(a sanitizer build: these figures say little)\n");
+#endif
+#endif
+    const stereo s = musiclike();
+    std::printf("blocks_bench: median of %d interleaved runs of %d s of stereo, ns per sample\n", runs, rounds);
+    std::printf("%-28s %11s %11s %7s  %s\n", "case", "per-sample", "block", "ratio", "output");
+
+    const struct {
+        const char* label;
+        int32_t type;
+    } echoes[] = {{"echo type 1 (off)", 1}, {"echo type 2 (combine), 4 taps", 2}, {"echo type 3 (serial), 4 taps", 3}};
+    for (const auto& c : echoes) {
+        auto a = std::make_unique<echoengine>(), b = std::make_unique<echoengine>();
+        a->update(echoof(c.type));
+        b->update(echoof(c.type));
+        timing<echoengine> t;
+        for (int r = 0; r < runs; r++)
+            t.run(*a, *b, s, r == 0);
+        print(c.label, t);
+    }
+
+    for (int32_t type = 0; type <= 2; type++) {
+        for (int32_t order = 1; order <= (type == 0 ? 1 : 5); order++) {
+            filterbank a, b;
+            eqdesigner wa, wb;
+            wa.design(eqof(order, type), a);
+            wb.design(eqof(order, type), b);
+            timing<filterbank> t;
+            for (int r = 0; r < runs; r++)
+                t.run(a, b, s, r == 0);
+            const char* name = type == 0 ? "off" : type == 1 ? "equal" : "cross";
+            print("eq type " + std::to_string(type) + " (" + name + ")" +
+                      (type == 0 ? std::string() : ", order " + std::to_string(order)),
+                  t);
+        }
+    }
+    return 0;
+}
