@@ -51,6 +51,7 @@ __attribute__((noinline)) float echoengine::earlyserial(float x)
         store(t, static_cast<float>(static_cast<double>(x) + y));
         x = static_cast<float>(static_cast<double>(x) + static_cast<double>(y) * u.volume[k]);
     }
+    filled++;
     return x;
 }
 
@@ -60,6 +61,7 @@ __attribute__((noinline)) float echoengine::earlymix()
     float a = 0.0f;
     for (int k = 0; k < u.taps; k++)
         a = static_cast<float>(u.weight[k] * readback(1, u.distance[k]) + a + tapconstant);
+    filled++;
     return a;
 }
 
@@ -159,7 +161,6 @@ uint32_t echoengine::serialframes(const float* left, const float* right, float* 
         if (w == lines)
             w = 0;
     }
-    filled = static_cast<int32_t>(std::min<int64_t>(lines, filled + 2 * int64_t(m)));
     return m;
 }
 
@@ -196,7 +197,6 @@ uint32_t echoengine::combineframes(const float* left, const float* right, float*
     w += static_cast<int32_t>(2 * m);
     if (w == lines)
         w = 0;
-    filled = static_cast<int32_t>(std::min<int64_t>(lines, filled + 2 * int64_t(m)));
     return m;
 }
 

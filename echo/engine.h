@@ -79,7 +79,7 @@ private:
     float readback(int t, int32_t distance) const;
     void store(int t, float value);
     float earlyserial(float x);
-    float earlymix();
+    float earlymix(); // and counts the sample as stored
     float echoserial(float x);
     float echocombine(float x);
     float sample(float x);
@@ -97,10 +97,11 @@ private:
     handover<state> updates;
 
     // The audio side's own state. A clear is logical: filled counts the samples stored since
-    // the last update took effect (each storing call stores in every line its type uses), and
-    // a read further back than that yields 0.0. So an update silences the lines at its first
-    // sample without touching megabytes there, and no write of the audio side can outlive the
-    // clear.
+    // the last update took effect (each storing call stores in every line its type uses), up
+    // to the farthest reach of a tap, and a read further back than that yields 0.0. So an
+    // update silences the lines at its first sample without touching megabytes there, and no
+    // write of the audio side can outlive the clear. Once filled has come to the reach, no
+    // read needs the test and nothing needs counting any more.
     state now{};
     int32_t filled = 0;
     int32_t writepos[5] = {};
@@ -130,8 +131,9 @@ inline void echoengine::store(int t, float value)
 // The serial type: each tap on its own line, fed what the taps before it made. The read lies
 // tapsamples + 1 calls back, an odd distance, so with interleaved stereo the echo lands on the
 // other channel. Once the lines hold as many samples as the farthest tap reaches, no read
-// needs the test of readback.
-inline float echoengine::echoserial(float x)
+// needs the test of readback. Kept out of line: inlined, the registers it needs were saved
+// and restored on every call of the other types too.
+__attribute__((noinline)) inline float echoengine::echoserial(float x)
 {
     const state& u = now;
     if (filled >= u.reach) {
@@ -152,8 +154,6 @@ inline float echoengine::echoserial(float x)
     } else {
         x = earlyserial(x);
     }
-    if (filled < lines)
-        filled++;
     return x;
 }
 
@@ -177,8 +177,6 @@ inline float echoengine::echocombine(float x)
     }
     a = static_cast<float>(static_cast<double>(a) / u.derived.sumvol);
     store(1, static_cast<float>(static_cast<double>(x) + a));
-    if (filled < lines)
-        filled++;
     return a;
 }
 

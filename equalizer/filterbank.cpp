@@ -9,44 +9,6 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<doubl
 
 namespace {
 
-// One section of a cascade after the first: y = y + (input - y) x a, stored as single.
-inline float follow(float y, float input, double a)
-{
-    return static_cast<float>(y + (static_cast<double>(input) - y) * a);
-}
-
-// The routine for order n, one per order so that each is straight-line code. Every state is
-// stored as single precision before the next section reads it.
-template <int n>
-inline __attribute__((always_inline)) float section(eqchannel& r, float x)
-{
-    const double lowcoef = r.lowcoef;
-    const double highcoef = r.highcoef;
-    // Each section reads the one before from a register, not back from the record.
-    float low = static_cast<float>(r.lowstate[1] + ((static_cast<double>(x) - r.lowstate[1]) + eqoffset) * lowcoef);
-    float hs = static_cast<float>(r.highstate[1] + ((static_cast<double>(x) - r.highstate[1]) + eqoffset) * highcoef);
-    r.lowstate[1] = low;
-    r.highstate[1] = hs;
-    for (int k = 2; k <= n; k++) {
-        low = follow(r.lowstate[k], low, lowcoef);
-        hs = follow(r.highstate[k], hs, highcoef);
-        r.lowstate[k] = low;
-        r.highstate[k] = hs;
-    }
-
-    // The reference is the input delayed to line up with the cascades' n sections.
-    const float ref = n == 1 ? x : r.delay[n - 1];
-    const float high = static_cast<float>(static_cast<double>(ref) - hs);
-    const float mid = static_cast<float>((static_cast<double>(ref) - high) - low);
-    for (int k = n - 1; k >= 2; k--)
-        r.delay[k] = r.delay[k - 1];
-    if (n >= 2)
-        r.delay[1] = x;
-
-    return static_cast<float>((static_cast<double>(r.gainlow) * low + static_cast<double>(r.gainmid) * mid) +
-                              static_cast<double>(r.gainhigh) * high);
-}
-
 // The block path for order n: both channels of a frame side by side in two lanes, the left
 // channel's record in one and the right channel's in the other, every state held in a
 // register for the whole block and rounded to single precision as the record would store it.
@@ -126,41 +88,10 @@ __attribute__((noinline)) void filterbank::takefilter()
     }
 }
 
-inline __attribute__((always_inline)) float filterbank::filtered(float x, int channel)
-{
-    eqchannel& r = chan[channel];
-    switch (now.order) {
-    case 1: return section<1>(r, x);
-    case 2: return section<2>(r, x);
-    case 3: return section<3>(r, x);
-    case 4: return section<4>(r, x);
-    case 5: return section<5>(r, x);
-    default: return 0.0f;
-    }
-}
-
 void filterbank::publish(const eqfilter& f)
 {
     updates.back() = f;
     updates.publish();
-}
-
-inline __attribute__((always_inline)) float filterbank::sample(float x)
-{
-    if (now.type == 0)
-        return static_cast<float>(static_cast<double>(x) * now.outgain);
-    chantoggle = chantoggle + 1;
-    if (chantoggle > 1)
-        chantoggle = 0;
-    float y = filtered(x, chantoggle);
-    return static_cast<float>(static_cast<double>(y) * now.outgain);
-}
-
-float filterbank::process(float x)
-{
-    if (updates.pending())
-        takefilter();
-    return sample(x);
 }
 
 void filterbank::process(const float* left, const float* right, float* outleft, float* outright,

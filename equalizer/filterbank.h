@@ -57,6 +57,8 @@ public:
 private:
     friend struct filterbankview;
     void takefilter();
+    static float follow(float y, float input, double a);
+    template <int n> static float section(eqchannel& r, float x);
     float filtered(float x, int channel);
     float sample(float x);
 
@@ -67,3 +69,76 @@ private:
     eqchannel chan[2] = {};
     int32_t chantoggle = 0; // the record of the last filtered sample; never reset
 };
+
+// The per-sample path, inline so that a host's forwarding export (velbrin's pluginproc) adds
+// no call of its own and reads one bank at fixed addresses. The rest is in filterbank.cpp.
+
+// One section of a cascade after the first: y = y + (input - y) x a, stored as single.
+inline float filterbank::follow(float y, float input, double a)
+{
+    return static_cast<float>(y + (static_cast<double>(input) - y) * a);
+}
+
+// The routine for order n, one per order so that each is straight-line code. Every state is
+// stored as single precision before the next section reads it.
+template <int n>
+inline __attribute__((always_inline)) float filterbank::section(eqchannel& r, float x)
+{
+    const double lowcoef = r.lowcoef;
+    const double highcoef = r.highcoef;
+    // Each section reads the one before from a register, not back from the record.
+    float low = static_cast<float>(r.lowstate[1] + ((static_cast<double>(x) - r.lowstate[1]) + eqoffset) * lowcoef);
+    float hs = static_cast<float>(r.highstate[1] + ((static_cast<double>(x) - r.highstate[1]) + eqoffset) * highcoef);
+    r.lowstate[1] = low;
+    r.highstate[1] = hs;
+    for (int k = 2; k <= n; k++) {
+        low = follow(r.lowstate[k], low, lowcoef);
+        hs = follow(r.highstate[k], hs, highcoef);
+        r.lowstate[k] = low;
+        r.highstate[k] = hs;
+    }
+
+    // The reference is the input delayed to line up with the cascades' n sections.
+    const float ref = n == 1 ? x : r.delay[n - 1];
+    const float high = static_cast<float>(static_cast<double>(ref) - hs);
+    const float mid = static_cast<float>((static_cast<double>(ref) - high) - low);
+    for (int k = n - 1; k >= 2; k--)
+        r.delay[k] = r.delay[k - 1];
+    if (n >= 2)
+        r.delay[1] = x;
+
+    return static_cast<float>((static_cast<double>(r.gainlow) * low + static_cast<double>(r.gainmid) * mid) +
+                              static_cast<double>(r.gainhigh) * high);
+}
+
+inline __attribute__((always_inline)) float filterbank::filtered(float x, int channel)
+{
+    eqchannel& r = chan[channel];
+    switch (now.order) {
+    case 1: return section<1>(r, x);
+    case 2: return section<2>(r, x);
+    case 3: return section<3>(r, x);
+    case 4: return section<4>(r, x);
+    case 5: return section<5>(r, x);
+    default: return 0.0f;
+    }
+}
+
+inline __attribute__((always_inline)) float filterbank::sample(float x)
+{
+    if (now.type == 0)
+        return static_cast<float>(static_cast<double>(x) * now.outgain);
+    chantoggle = chantoggle + 1;
+    if (chantoggle > 1)
+        chantoggle = 0;
+    float y = filtered(x, chantoggle);
+    return static_cast<float>(static_cast<double>(y) * now.outgain);
+}
+
+inline float filterbank::process(float x)
+{
+    if (updates.pending())
+        takefilter();
+    return sample(x);
+}
+

@@ -1,6 +1,5 @@
 // The engines themselves, linked into the test host beside the DLLs, fed the parameters a
-// user's choice should give. Each in a file of its own: the two engines' sample entry points
-// share a name.
+// user's choice should give: each effect's one instance, as its DLL holds it.
 #pragma once
 struct echoparams;
 struct eqparams;
