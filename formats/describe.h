@@ -36,8 +36,7 @@ inline void describe(const parameter& d, DISTRHO::Parameter& p)
 }
 
 // The value a host sets, as the plug-in keeps it: whole, as the parameter is described to the
-// host (DPF's VST3 side rounds so too), and so always one the conversion to the engine's
-// parameters takes without making a text longer than a few characters.
+// host (DPF's VST3 side rounds so too, an LV2 host may not).
 inline float wholevalue(float v)
 {
     return std::isfinite(v) ? std::nearbyint(v) : 0.0f;

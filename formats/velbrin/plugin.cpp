@@ -130,12 +130,12 @@ private:
         gainchanged.store(false);
     }
 
-    // The editor's texts and the numbers that follow from them, as the DLL holds them. The
-    // values are whole numbers, whose texts ("-20", "2000") fit in a string without allocating.
+    // The numbers the DLL holds once its editor has chosen these values (the texts stay empty:
+    // the design reads only the numbers, and setting them allocates nothing).
     void toparams()
     {
         for (uint32_t i = 0; i < paramcount; ++i)
-            seteqvalue(params, static_cast<int>(i), values[i].load());
+            seteqnumber(params, static_cast<int>(i), values[i].load());
     }
 
     std::atomic<float> values[paramcount];
