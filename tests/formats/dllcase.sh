@@ -2,8 +2,9 @@
 # One setting of an effect through its LV2 or VST3 plug-in in a real DAW and through its DLL in
 # plughost under Wine: the two outputs must be equal bit for bit. The setting is given as
 # makesettings arguments; the DLL reads the settings file they make, the DAW gets the same
-# file's parameter values (makesettings --params), by LV2 symbol or by VST3 title.
-#   dllcase.sh lv2|vst3 DAWDIR BUNDLEDIR MAKESETTINGS DISTDIR WORK velmora|velbrin ARG...
+# file's parameter values (makesettings --params), by LV2 symbol or by VST3 title, or
+# (preset:NAME) loads the LV2 plug-in's preset of that name and nothing else.
+#   dllcase.sh lv2|vst3|preset:NAME DAWDIR BUNDLEDIR MAKESETTINGS DISTDIR WORK velmora|velbrin ARG...
 set -u
 format=$1 daw=$2 bundles=$3 makesettings=$4 dist=$5 work=$6 effect=$7
 shift 7
@@ -23,7 +24,12 @@ sh "$here/input.sh" "$work/dll/in.wav" || exit 2
 (cd "$work/dll" && wine plughost.exe "$effect.dll" in.wav out.wav) || { echo "dllcase: plughost failed"; exit 2; }
 
 # The DAW's parameters: LV2 by port symbol; VST3 by title, which lv2info tells for each symbol.
-if [ "$format" = vst3 ]; then
+preset=
+case $format in preset:*) preset=${format#preset:} ;; esac
+if [ -n "$preset" ]; then
+  plugin=urn:velplugins:$effect
+  : > "$work/daw-params.txt"
+elif [ "$format" = vst3 ]; then
   plugin=$bundles/$effect.vst3
   LV2_PATH=$bundles lv2info "urn:velplugins:$effect" | awk '
     /^[ \t]*Symbol:/ { symbol = $2 }
@@ -37,12 +43,14 @@ else
   cp "$work/params.txt" "$work/daw-params.txt"
 fi
 echo "parameters:"; cat "$work/daw-params.txt"
-[ -s "$work/daw-params.txt" ] && ! grep -q "^=" "$work/daw-params.txt" || { echo "dllcase: no parameters"; exit 2; }
+[ -n "$preset" ] || { [ -s "$work/daw-params.txt" ] && ! grep -q "^=" "$work/daw-params.txt"; } ||
+  { echo "dllcase: no parameters"; exit 2; }
 
 # One parameter a line, names may hold blanks.
 set --
 while IFS= read -r pair; do set -- "$@" "$pair"; done < "$work/daw-params.txt"
-"$daw/daw.sh" --lv2-path "$bundles" --json "$work/daw.json" "$plugin" "$work/dll/in.wav" \
+"$daw/daw.sh" --lv2-path "$bundles" --json "$work/daw.json" ${preset:+--preset "$preset"} \
+  "$plugin" "$work/dll/in.wav" \
   "$work/daw.wav" "$@" > /dev/null
 rc=$?
 [ $rc -eq 0 ] || { echo "dllcase: the DAW run failed ($rc)"; cat "$work/daw.json" 2>/dev/null | head -c 2000; exit 1; }

@@ -1,0 +1,117 @@
+// The factory presets as VST3 programs: the program list parameter names them as the preset
+// files are named, and choosing one through the edit controller (as a host's program menu
+// does) gives every parameter the preset's value. Built once per effect, with its table of
+// presets (the header the LV2 presets come from too) and its parameter table.
+//   vst3programs SHAREDOBJECT
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+
+#include <travesty/component.h>
+#include <travesty/edit_controller.h>
+#include <travesty/factory.h>
+
+#if VELBRIN
+#include "equalizer/description.h"
+#include "formats/velbrin/presets.h"
+#define presets velbrinpresets
+#define presetcount velbrinpresetcount
+const std::vector<parameter>& table = eqparameters();
+#else
+#include "echo/description.h"
+#include "formats/velmora/presets.h"
+#define presets velmorapresets
+#define presetcount velmorapresetcount
+const std::vector<parameter>& table = echoparameters();
+#endif
+
+namespace {
+
+std::string text(const int16_t* s)
+{
+    std::string out;
+    for (; *s != 0; ++s)
+        out += static_cast<char>(*s);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT\n");
+        return 2;
+    }
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    auto entry = library ? reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry")) : nullptr;
+    auto getfactory = library ? reinterpret_cast<const void* (*)()>(dlsym(library, "GetPluginFactory")) : nullptr;
+    if (entry == nullptr || getfactory == nullptr || !entry(library)) {
+        std::fprintf(stderr, "vst3programs: no VST3 entry in %s\n", argv[1]);
+        return 1;
+    }
+    auto factory = static_cast<v3_plugin_factory**>(const_cast<void*>(getfactory()));
+    v3_class_info info;
+    v3_component** component = nullptr;
+    v3_edit_controller** controller = nullptr;
+    if (v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK ||
+        v3_cpp_obj(factory)->create_instance(factory, info.class_id, v3_component_iid,
+                                             reinterpret_cast<void**>(&component)) != V3_OK ||
+        v3_cpp_obj_initialize(component, nullptr) != V3_OK ||
+        v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller) != V3_OK) {
+        std::fprintf(stderr, "vst3programs: could not make the component\n");
+        return 1;
+    }
+
+    // The program list parameter, and the plug-in's own parameters in the table's order.
+    v3_param_info program{};
+    bool found = false;
+    std::vector<v3_param_id> ids;
+    for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
+        v3_param_info p;
+        if (v3_cpp_obj(controller)->get_parameter_info(controller, i, &p) != V3_OK)
+            continue;
+        if (p.flags & V3_PARAM_PROGRAM_CHANGE) {
+            program = p;
+            found = true;
+        } else if ((p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0) {
+            ids.push_back(p.param_id);
+        }
+    }
+    int failures = 0;
+    if (!found || program.step_count + 1 != static_cast<int32_t>(presetcount) || ids.size() != table.size()) {
+        std::fprintf(stderr, "vst3programs: %s programs, %d of them, %zu parameters (expected %u programs, %zu parameters)\n",
+                     found ? "a list of" : "no", program.step_count + 1, ids.size(), presetcount, table.size());
+        return 1;
+    }
+    for (uint32_t k = 0; k < presetcount; ++k) {
+        const double normalised = presetcount > 1 ? static_cast<double>(k) / (presetcount - 1) : 0.0;
+        int16_t name[128] = {};
+        v3_cpp_obj(controller)->get_parameter_string_for_value(controller, program.param_id, normalised, name);
+        if (text(name) != presets[k].name) {
+            std::fprintf(stderr, "vst3programs: program %u is \"%s\", the preset file \"%s\"\n", k,
+                         text(name).c_str(), presets[k].name);
+            ++failures;
+        }
+        v3_cpp_obj(controller)->set_parameter_normalised(controller, program.param_id, normalised);
+        for (uint32_t v = 0; v < presets[k].count; ++v) {
+            size_t i = 0;
+            while (i < table.size() && presets[k].values[v].symbol != std::string(table[i].symbol))
+                ++i;
+            if (i == table.size())
+                continue;
+            const double plain = v3_cpp_obj(controller)->normalised_parameter_to_plain(
+                controller, ids[i], v3_cpp_obj(controller)->get_parameter_normalised(controller, ids[i]));
+            if (std::fabs(plain - presets[k].values[v].value) > 1e-6) {
+                std::fprintf(stderr, "vst3programs: %s: %s is %g, the preset says %g\n", presets[k].name,
+                             table[i].symbol, plain, static_cast<double>(presets[k].values[v].value));
+                ++failures;
+            }
+        }
+    }
+    if (failures == 0)
+        std::printf("vst3programs: %s: %u programs named and set as the presets\n", info.name, presetcount);
+    return failures == 0 ? 0 : 1;
+}
