@@ -8,6 +8,12 @@
 // host's. Here the edit controller's set_parameter_normalised also hands the value to the
 // plug-in at once; the plug-in only records it (setParameterValue is safe on any thread) and
 // applies it at its next block, so a later process() delivering the same value changes nothing.
+//
+// A program change through the edit controller is passed on to DPF with the host's component
+// handler taken away for the time of the call: DPF would tell the host of the new values from
+// inside the host's own call (restart_component), and Ardour 7 makes that call (choosing a
+// preset) while holding a lock its restart handling takes, so the host hung there. The values
+// are the plug-in's all the same, and in the state the host saves.
 #define GetPluginFactory dpfpluginfactory
 #include <DistrhoPluginMain.cpp>
 #undef GetPluginFactory
@@ -25,12 +31,17 @@ decltype(v3_edit_controller::set_parameter_normalised) dpfsetnormalised = nullpt
 
 v3_result V3_API setnormalised(void* self, v3_param_id rindex, double normalized)
 {
-    const v3_result result = dpfsetnormalised(self, rindex, normalized);
-    if (result != V3_OK || rindex < kVst3InternalParameterCount || !(normalized >= 0.0 && normalized <= 1.0))
-        return result;
     dpf_edit_controller* const controller = *static_cast<dpf_edit_controller**>(self);
     PluginVst3* const vst3 = controller->vst3;
-    if (vst3 == nullptr)
+    if (rindex < kVst3InternalParameterCount && vst3 != nullptr && controller->handler != nullptr) {
+        vst3->setComponentHandler(nullptr);
+        const v3_result result = dpfsetnormalised(self, rindex, normalized);
+        vst3->setComponentHandler(controller->handler);
+        return result;
+    }
+    const v3_result result = dpfsetnormalised(self, rindex, normalized);
+    if (result != V3_OK || rindex < kVst3InternalParameterCount || vst3 == nullptr ||
+        !(normalized >= 0.0 && normalized <= 1.0))
         return result;
     velplugin* const plugin = static_cast<velplugin*>(vst3->getInstancePointer());
     plugin->sethostvalue(rindex - kVst3InternalParameterCount,

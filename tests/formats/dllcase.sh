@@ -3,8 +3,10 @@
 # plughost under Wine: the two outputs must be equal bit for bit. The setting is given as
 # makesettings arguments; the DLL reads the settings file they make, the DAW gets the same
 # file's parameter values (makesettings --params), by LV2 symbol or by VST3 title, or
-# (preset:NAME) loads the LV2 plug-in's preset of that name and nothing else.
-#   dllcase.sh lv2|vst3|preset:NAME DAWDIR BUNDLEDIR MAKESETTINGS DISTDIR WORK velmora|velbrin ARG...
+# (lv2preset:NAME, vst3preset:NAME) loads the plug-in's preset or program of that name and
+# nothing else.
+#   dllcase.sh lv2|vst3|lv2preset:NAME|vst3preset:NAME DAWDIR BUNDLEDIR MAKESETTINGS DISTDIR WORK
+#              velmora|velbrin ARG...
 set -u
 format=$1 daw=$2 bundles=$3 makesettings=$4 dist=$5 work=$6 effect=$7
 shift 7
@@ -25,9 +27,12 @@ sh "$here/input.sh" "$work/dll/in.wav" || exit 2
 
 # The DAW's parameters: LV2 by port symbol; VST3 by title, which lv2info tells for each symbol.
 preset=
-case $format in preset:*) preset=${format#preset:} ;; esac
+case $format in *preset:*) preset=${format#*preset:} ;; esac
 if [ -n "$preset" ]; then
-  plugin=urn:velplugins:$effect
+  case $format in
+    lv2*) plugin=urn:velplugins:$effect ;;
+    *) plugin=$bundles/$effect.vst3 ;;
+  esac
   : > "$work/daw-params.txt"
 elif [ "$format" = vst3 ]; then
   plugin=$bundles/$effect.vst3
