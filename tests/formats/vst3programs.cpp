@@ -1,8 +1,9 @@
-// The factory presets as VST3 programs: the program list parameter names them as the preset
-// files are named, and choosing one through the edit controller (as a host's program menu
-// does) gives every parameter the preset's value. Built once per effect, with its table of
-// presets (the header the LV2 presets come from too) and its parameter table.
-//   vst3programs SHAREDOBJECT
+// The VST3 class and its programs: the class id is the one sessions know the plug-in by, in
+// every version; the program list parameter names the factory presets as the preset files are
+// named, and choosing one through the edit controller (as a host's program menu does) gives
+// every parameter the preset's value. Built once per effect, with its table of presets (the
+// header the LV2 presets come from too) and its parameter table.
+//   vst3programs SHAREDOBJECT CLASSID (32 hexadecimal digits, as hosts write it)
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,8 +42,8 @@ std::string text(const int16_t* s)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT CLASSID\n");
         return 2;
     }
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -62,6 +63,14 @@ int main(int argc, char** argv)
         v3_cpp_obj_initialize(component, nullptr) != V3_OK ||
         v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller) != V3_OK) {
         std::fprintf(stderr, "vst3programs: could not make the component\n");
+        return 1;
+    }
+
+    char classid[33];
+    for (int i = 0; i < 16; ++i)
+        std::snprintf(classid + 2 * i, 3, "%02X", static_cast<unsigned char>(info.class_id[i]));
+    if (std::strcmp(classid, argv[2]) != 0) {
+        std::fprintf(stderr, "vst3programs: class id %s, sessions know %s\n", classid, argv[2]);
         return 1;
     }
 
