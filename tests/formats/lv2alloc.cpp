@@ -4,8 +4,6 @@
 // freed: not for parameter changes (the equalizer's design and output gain alone, the echo's
 // update), not for the host's playback starting, not for plain blocks.
 //   lv2alloc SHAREDOBJECT URI CONTROLPORTS
-// The ports are DPF's: audio in 0, 1, out 2, 3, the atom input 4 (the transport), then the
-// control ports in the table's order.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,31 +11,15 @@
 
 #include "tests/formats/countalloc.h"
 
+#include "tests/formats/lv2load.h"
+
 #include <lv2/atom-forge.h>
-#include <lv2/buf-size.h>
-#include <lv2/lv2.h>
-#include <lv2/options.h>
-#include <lv2/parameters.h>
 #include <lv2/time.h>
-#include <lv2/urid.h>
 
 namespace {
 
-const char* uris[256];
-int urimax = 0;
-
-LV2_URID map(LV2_URID_Map_Handle, const char* uri)
-{
-    for (int i = 0; i < urimax; ++i)
-        if (std::strcmp(uris[i], uri) == 0)
-            return static_cast<LV2_URID>(i + 1);
-    if (urimax == 256)
-        return 0;
-    uris[urimax++] = strdup(uri);
-    return static_cast<LV2_URID>(urimax);
-}
-
-LV2_URID_Map urimap = {nullptr, map};
+using lv2load::map;
+using lv2load::urimap;
 
 constexpr uint32_t block = 256;
 
@@ -75,39 +57,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const int controls = std::atoi(argv[3]);
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        std::fprintf(stderr, "lv2alloc: %s\n", dlerror());
-        return 1;
-    }
-    auto entry = reinterpret_cast<LV2_Descriptor_Function>(dlsym(library, "lv2_descriptor"));
-    const LV2_Descriptor* descriptor = nullptr;
-    for (uint32_t i = 0; entry != nullptr && (descriptor = entry(i)) != nullptr; ++i)
-        if (std::strcmp(descriptor->URI, argv[2]) == 0)
-            break;
-    if (descriptor == nullptr) {
-        std::fprintf(stderr, "lv2alloc: no plug-in %s in %s\n", argv[2], argv[1]);
-        return 1;
-    }
-
-    int32_t blocklength = block;
-    float rate = 44100.0f;
-    const LV2_Options_Option options[] = {
-        {LV2_OPTIONS_INSTANCE, 0, map(nullptr, LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-         map(nullptr, LV2_ATOM__Int), &blocklength},
-        {LV2_OPTIONS_INSTANCE, 0, map(nullptr, LV2_BUF_SIZE__nominalBlockLength), sizeof(int32_t),
-         map(nullptr, LV2_ATOM__Int), &blocklength},
-        {LV2_OPTIONS_INSTANCE, 0, map(nullptr, LV2_PARAMETERS__sampleRate), sizeof(float),
-         map(nullptr, LV2_ATOM__Float), &rate},
-        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
-    };
-    const LV2_Feature mapfeature = {LV2_URID__map, &urimap};
-    const LV2_Feature optionsfeature = {LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
-    const LV2_Feature* features[] = {&mapfeature, &optionsfeature, nullptr};
-
-    LV2_Handle plugin = descriptor->instantiate(descriptor, rate, "", features);
+    const LV2_Descriptor* descriptor = lv2load::descriptor(argv[1], argv[2]);
+    LV2_Handle plugin = descriptor ? lv2load::instantiate(descriptor, block) : nullptr;
     if (plugin == nullptr) {
-        std::fprintf(stderr, "lv2alloc: instantiate failed\n");
+        std::fprintf(stderr, "lv2alloc: could not instantiate %s\n", argv[2]);
         return 1;
     }
     static float in[2][block], out[2][block];
@@ -125,7 +78,7 @@ int main(int argc, char** argv)
     descriptor->connect_port(plugin, 3, out[1]);
     descriptor->connect_port(plugin, 4, events);
     for (int c = 0; c < controls; ++c)
-        descriptor->connect_port(plugin, 5 + static_cast<uint32_t>(c), &values[c]);
+        descriptor->connect_port(plugin, lv2load::firstcontrol + static_cast<uint32_t>(c), &values[c]);
     if (descriptor->activate != nullptr)
         descriptor->activate(plugin);
 
