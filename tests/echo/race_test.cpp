@@ -1,6 +1,6 @@
-// pluginproc on the audio thread while two writers change the parameters at once, one by
-// hand and one by reading a settings file as plugininit does. Built with ThreadSanitizer,
-// which fails the test on any data race.
+// The engine on the audio thread, per sample and in blocks, while two writers change the
+// parameters at once, one by hand and one by reading a settings file as plugininit does.
+// Built with ThreadSanitizer, which fails the test on any data race.
 #include "echo/settings.h"
 #include "common/values.h"
 #include "common/writerlock.h"
@@ -52,10 +52,22 @@ TEST(echo_race, writers_and_the_audio_thread)
 
     float peak = 0;
     uint32_t noise = 1;
+    float in[2][256], out[2][256];
     for (int i = 0; i < 10000000; i++) {
         noise = noise * 1664525 + 1013904223;
-        float out = echoinstance.process((noise >> 8) / 8388608.0f - 1.0f);
-        peak = std::max(peak, std::fabs(out));
+        const float x = (noise >> 8) / 8388608.0f - 1.0f;
+        // Every other stretch of 512 samples goes in a block: both paths take updates.
+        if (i & 512) {
+            in[i & 1][(i & 511) / 2] = x;
+            if ((i & 511) == 511) {
+                echoinstance.process(in[0], in[1], out[0], out[1], 256);
+                for (int k = 0; k < 256; k++)
+                    peak = std::max({peak, std::fabs(out[0][k]), std::fabs(out[1][k])});
+            }
+            continue;
+        }
+        float y = echoinstance.process(x);
+        peak = std::max(peak, std::fabs(y));
     }
     stop = true;
     editor.join();

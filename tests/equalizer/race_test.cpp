@@ -1,6 +1,7 @@
-// The audio thread runs pluginproc while plugininit's reading, the editor's designs and
-// output gain changes, and the settings and preset writers run on other threads, as a host
-// and the editor would. Under ThreadSanitizer any unsynchronised access is reported.
+// The audio thread runs the bank, per sample and in blocks, while plugininit's reading, the
+// editor's designs and output gain changes, and the settings and preset writers run on other
+// threads, as a host and the editor would. Under ThreadSanitizer any unsynchronised access
+// is reported.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,10 +30,19 @@ TEST(equalizer_race, audio_thread_beside_every_writer)
     bool allfinite = true;
     std::thread audio([&] {
         const std::vector<float> input = eqtest::noise(4096);
+        std::vector<float> out(input.size());
         long n = 0;
-        while (!stop.load(std::memory_order_relaxed)) {
-            for (float x : input)
-                allfinite = allfinite && std::isfinite(eqbank.process(x));
+        // Rounds of single samples and rounds of blocks by turns: both take updates.
+        for (bool blocks = false; !stop.load(std::memory_order_relaxed); blocks = !blocks) {
+            if (blocks) {
+                const uint32_t half = static_cast<uint32_t>(input.size() / 2);
+                eqbank.process(input.data(), input.data() + half, out.data(), out.data() + half, half);
+                for (float y : out)
+                    allfinite = allfinite && std::isfinite(y);
+            } else {
+                for (float x : input)
+                    allfinite = allfinite && std::isfinite(eqbank.process(x));
+            }
             n += input.size();
         }
         samples = n;
