@@ -1,7 +1,7 @@
-// A small LV2 host that counts allocations: it loads a plug-in's shared object, instantiates
-// it with the features DPF asks for (URID map, options), and runs it block by block while its
-// own malloc counts every call. From the first run() to the last nothing may be allocated or
-// freed: not for parameter changes (the equalizer's design and output gain alone, the echo's
+// A small LV2 host that counts allocations, locks, file and sleep calls (countcalls.h): it
+// loads a plug-in's shared object, instantiates it with the features DPF asks for (URID map,
+// options), and runs it block by block. From the first run() to the last none of them may be
+// called: not for parameter changes (the equalizer's design and output gain alone, the echo's
 // update), not for the host's playback starting, not for plain blocks.
 //   lv2alloc SHAREDOBJECT URI CONTROLPORTS
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <dlfcn.h>
 
-#include "tests/formats/countalloc.h"
+#include "tests/formats/countcalls.h"
 
 #include "tests/formats/lv2load.h"
 
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
         descriptor->run(plugin, block);
         counting = false;
         if (calls != 0) {
-            std::fprintf(stderr, "lv2alloc: block %d: %ld allocation calls in run()\n", b, calls);
+            std::fprintf(stderr, "lv2alloc: block %d: %ld calls of the allocator, a lock, a file or a sleep in run()\n", b, calls);
             ++failures;
             calls = 0;
         }
@@ -117,6 +117,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lv2alloc: the plug-in gave no sound (energy %g)\n", energy);
         return 1;
     }
-    std::printf("lv2alloc: %s: 40 blocks, no allocation in run()\n", argv[2]);
+    std::printf("lv2alloc: %s: 40 blocks, no allocation, lock, file or sleep in run()\n", argv[2]);
     return failures == 0 ? 0 : 1;
 }

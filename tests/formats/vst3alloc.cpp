@@ -1,6 +1,6 @@
-// A small VST3 host that counts allocations: it loads a plug-in's module through its factory,
-// sets it up as a host does (buses on, 44100 Hz, blocks of 256), and runs process() block by
-// block while its own malloc counts every call. No process() call may allocate or free: not
+// A small VST3 host that counts allocations, locks, file and sleep calls (countcalls.h): it
+// loads a plug-in's module through its factory, sets it up as a host does (buses on, 44100 Hz,
+// blocks of 256), and runs process() block by block. No process() call may make any: not
 // for parameter changes at a block's start or inside it, not for the transport starting (at a
 // positive position, or after a pre-roll, where the start falls inside a block), not for plain
 // blocks.
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <dlfcn.h>
 
-#include "tests/formats/countalloc.h"
+#include "tests/formats/countcalls.h"
 
 #include <travesty/audio_processor.h>
 #include <travesty/component.h>
@@ -203,7 +203,7 @@ int main(int argc, char** argv)
             ++failures;
         }
         if (calls != 0) {
-            std::fprintf(stderr, "vst3alloc: block %d: %ld allocation calls in process()\n", b, calls);
+            std::fprintf(stderr, "vst3alloc: block %d: %ld calls of the allocator, a lock, a file or a sleep in process()\n", b, calls);
             ++failures;
             calls = 0;
         }
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vst3alloc: the plug-in gave no sound (energy %g)\n", energy);
         return 1;
     }
-    std::printf("vst3alloc: %s: %d parameters, 60 blocks, no allocation in process()\n",
+    std::printf("vst3alloc: %s: %d parameters, 60 blocks, no allocation, lock, file or sleep in process()\n",
                 info.name, params);
     return failures == 0 ? 0 : 1;
 }
