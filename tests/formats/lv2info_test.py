@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """lv2info lists every parameter of a plug-in as its table describes it: symbol and name,
 range, default and, for a list, its texts as scale points (an enumeration); the Turtle that
-lv2info writes (-p) gives each parameter its unit.
+lv2info writes (-p) gives each parameter its unit, and the plug-in its class (delay; EQ).
   lv2info_test.py TABLEPROGRAM BUNDLEDIR velmora|velbrin"""
 import os
 import re
@@ -10,6 +10,7 @@ import sys
 import tempfile
 
 UNITS = {"": None, "dB": "db", "Hz": "hz", "ms": "ms", "%": "pc"}
+CLASSES = {"velmora": "DelayPlugin", "velbrin": "MultiEQPlugin"}
 
 
 def ports(text):
@@ -67,6 +68,10 @@ def main():
         turtle = open(os.path.join(work, "p.ttl")).read()
     listed, unitof = ports(listing), units(turtle)
     faults = []
+    if not re.search(r"\ba lv2:%s\b" % CLASSES[effect], turtle):
+        faults.append("the plug-in is no lv2:%s" % CLASSES[effect])
+    if not re.search(r"^\tName:\s+%s$" % effect, listing, re.M):
+        faults.append("the plug-in is not named %s" % effect)
     if len(listed) != len(expected):
         faults.append("%d control ports, the table has %d" % (len(listed), len(expected)))
     for want, got in zip(expected, listed):

@@ -1,9 +1,10 @@
 // The VST3 class and its programs: the class id is the one sessions know the plug-in by, in
-// every version; the program list parameter names the factory presets as the preset files are
+// every version, with its name, vendor and categories; the program list parameter names the factory presets as the preset files are
 // named, and choosing one through the edit controller (as a host's program menu does) gives
 // every parameter the preset's value. Built once per effect, with its table of presets (the
 // header the LV2 presets come from too) and its parameter table.
-//   vst3programs SHAREDOBJECT CLASSID (32 hexadecimal digits, as hosts write it)
+//   vst3programs SHAREDOBJECT CLASSID SUBCATEGORIES
+//   (the class id in 32 hexadecimal digits, as hosts write it; the categories as "Fx|EQ")
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,8 +43,8 @@ std::string text(const int16_t* s)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT CLASSID\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT CLASSID SUBCATEGORIES\n");
         return 2;
     }
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -71,6 +72,21 @@ int main(int argc, char** argv)
         std::snprintf(classid + 2 * i, 3, "%02X", static_cast<unsigned char>(info.class_id[i]));
     if (std::strcmp(classid, argv[2]) != 0) {
         std::fprintf(stderr, "vst3programs: class id %s, sessions know %s\n", classid, argv[2]);
+        return 1;
+    }
+
+    v3_plugin_factory_2** factory2 = nullptr;
+    v3_class_info_2 info2{};
+    if (v3_cpp_obj_query_interface(factory, v3_plugin_factory_2_iid, &factory2) != V3_OK ||
+        v3_cpp_obj(factory2)->get_class_info_2(factory2, 0, &info2) != V3_OK) {
+        std::fprintf(stderr, "vst3programs: no class information\n");
+        return 1;
+    }
+    const std::string name = std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1];
+    if (std::strcmp(info2.sub_categories, argv[3]) != 0 || std::strcmp(info2.vendor, "velplugins") != 0 ||
+        name != std::string(info2.name) + ".so") {
+        std::fprintf(stderr, "vst3programs: class \"%s\" of \"%s\" in \"%s\", expected %s of velplugins in \"%s\"\n",
+                     info2.name, info2.vendor, info2.sub_categories, name.c_str(), argv[3]);
         return 1;
     }
 
