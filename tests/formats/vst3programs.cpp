@@ -82,9 +82,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vst3programs: no class information\n");
         return 1;
     }
-    const std::string name = std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1];
+    // The class is named as its bundle's shared object is: velmora.so holds "velmora".
+    std::string name = std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1];
+    name = name.substr(0, name.rfind(".so"));
     if (std::strcmp(info2.sub_categories, argv[3]) != 0 || std::strcmp(info2.vendor, "velplugins") != 0 ||
-        name != std::string(info2.name) + ".so") {
+        name != info2.name) {
         std::fprintf(stderr, "vst3programs: class \"%s\" of \"%s\" in \"%s\", expected %s of velplugins in \"%s\"\n",
                      info2.name, info2.vendor, info2.sub_categories, name.c_str(), argv[3]);
         return 1;
