@@ -8,10 +8,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 scripts/deps.sh test
 jobs=$(nproc)
+dawjobs=$(( jobs < 8 ? jobs : 8 ))
 
 CXX=clang++-14 cmake -S . -B build/native -G Ninja -DWERROR=ON
 cmake --build build/native
-(cd build/native && ctest --output-on-failure --timeout 600 -j "$jobs")
+# The DAW runs (label "daw", about ten seconds each, each an Ardour of its own) come after the
+# others, at most eight at a time.
+(cd build/native && ctest --output-on-failure --timeout 600 -j "$jobs" -LE daw)
+(cd build/native && ctest --output-on-failure --timeout 600 -j "$dawjobs" -L daw)
 
 cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
   -DNATIVE_DIR="$top/build/native" -DWERROR=ON
@@ -19,4 +23,5 @@ cmake --build build/win32
 # The tests start and end the build's Wine server themselves (tests/support/wineserver.sh);
 # winejob.sh ends whatever Wine processes of that prefix are left if the run is cut short.
 WINEPREFIX="$top/build/win32/wineprefix" scripts/winejob.sh \
-  sh -c 'cd build/win32 && ctest --output-on-failure --timeout 600 -j "$1"' sh "$jobs"
+  sh -c 'cd build/win32 && ctest --output-on-failure --timeout 600 -j "$1" -LE daw &&
+    ctest --output-on-failure --timeout 600 -j "$2" -L daw' sh "$jobs" "$dawjobs"

@@ -1,0 +1,122 @@
+// A small LV2 host that counts allocations, locks, file and sleep calls (countcalls.h): it
+// loads a plug-in's shared object, instantiates it with the features DPF asks for (URID map,
+// options), and runs it block by block. From the first run() to the last none of them may be
+// called: not for parameter changes (the equalizer's design and output gain alone, the echo's
+// update), not for the host's playback starting, not for plain blocks.
+//   lv2alloc SHAREDOBJECT URI CONTROLPORTS
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+
+#include "tests/formats/countcalls.h"
+
+#include "tests/formats/lv2load.h"
+
+#include <lv2/atom-forge.h>
+#include <lv2/time.h>
+
+namespace {
+
+using lv2load::map;
+using lv2load::urimap;
+
+constexpr uint32_t block = 256;
+
+// The transport message of one block: rolling (speed 1) or stopped at a frame.
+void transport(LV2_Atom_Forge& forge, uint8_t* buffer, uint32_t size, bool rolling, int64_t frame)
+{
+    lv2_atom_forge_set_buffer(&forge, buffer, size);
+    LV2_Atom_Forge_Frame sequence;
+    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
+    lv2_atom_forge_frame_time(&forge, 0);
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge, &object, 0, map(nullptr, LV2_TIME__Position));
+    lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__speed));
+    lv2_atom_forge_float(&forge, rolling ? 1.0f : 0.0f);
+    lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__frame));
+    lv2_atom_forge_long(&forge, frame);
+    lv2_atom_forge_pop(&forge, &object);
+    lv2_atom_forge_pop(&forge, &sequence);
+}
+
+void empty(LV2_Atom_Forge& forge, uint8_t* buffer, uint32_t size)
+{
+    lv2_atom_forge_set_buffer(&forge, buffer, size);
+    LV2_Atom_Forge_Frame sequence;
+    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
+    lv2_atom_forge_pop(&forge, &sequence);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: lv2alloc SHAREDOBJECT URI CONTROLPORTS\n");
+        return 2;
+    }
+    const int controls = std::atoi(argv[3]);
+    const LV2_Descriptor* descriptor = lv2load::descriptor(argv[1], argv[2]);
+    LV2_Handle plugin = descriptor ? lv2load::instantiate(descriptor, block) : nullptr;
+    if (plugin == nullptr) {
+        std::fprintf(stderr, "lv2alloc: could not instantiate %s\n", argv[2]);
+        return 1;
+    }
+    static float in[2][block], out[2][block];
+    static float values[64];
+    alignas(8) static uint8_t events[4096];
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init(&forge, &urimap);
+    for (uint32_t i = 0; i < block; ++i) {
+        in[0][i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
+        in[1][i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
+    }
+    descriptor->connect_port(plugin, 0, in[0]);
+    descriptor->connect_port(plugin, 1, in[1]);
+    descriptor->connect_port(plugin, 2, out[0]);
+    descriptor->connect_port(plugin, 3, out[1]);
+    descriptor->connect_port(plugin, 4, events);
+    for (int c = 0; c < controls; ++c)
+        descriptor->connect_port(plugin, lv2load::firstcontrol + static_cast<uint32_t>(c), &values[c]);
+    if (descriptor->activate != nullptr)
+        descriptor->activate(plugin);
+
+    // Each block: what the host changes before it. Control port values run through small
+    // changes of every parameter, one at a time and all at once; the transport stops and
+    // starts.
+    int failures = 0;
+    double energy = 0.0;
+    for (int b = 0; b < 40; ++b) {
+        if (b % 10 == 3)
+            transport(forge, events, sizeof events, true, 44100 * b);
+        else if (b % 10 == 8)
+            transport(forge, events, sizeof events, false, 0);
+        else
+            empty(forge, events, sizeof events);
+        if (b >= 5 && b < 5 + controls)
+            values[b - 5] += 1.0f;
+        if (b == 30)
+            for (int c = 0; c < controls; ++c)
+                values[c] -= 1.0f;
+        counting = true;
+        descriptor->run(plugin, block);
+        counting = false;
+        if (calls != 0) {
+            std::fprintf(stderr, "lv2alloc: block %d: %ld calls of the allocator, a lock, a file or a sleep in run()\n", b, calls);
+            ++failures;
+            calls = 0;
+        }
+        for (uint32_t i = 0; i < block; ++i)
+            energy += static_cast<double>(out[0][i]) * out[0][i] + static_cast<double>(out[1][i]) * out[1][i];
+    }
+    if (descriptor->deactivate != nullptr)
+        descriptor->deactivate(plugin);
+    descriptor->cleanup(plugin);
+    if (!(energy > 0.0)) {
+        std::fprintf(stderr, "lv2alloc: the plug-in gave no sound (energy %g)\n", energy);
+        return 1;
+    }
+    std::printf("lv2alloc: %s: 40 blocks, no allocation, lock, file or sleep in run()\n", argv[2]);
+    return failures == 0 ? 0 : 1;
+}
