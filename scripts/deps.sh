@@ -9,6 +9,8 @@ test="$main clang-14 libclang-rt-14-dev libgtest-dev xvfb xauth libgl1:i386 libg
 test="$test xdotool imagemagick x11-utils"
 # plughost plot's pictures are read back as XML, with their numbers.
 test="$test python3"
+# lv2bench, the LV2 benchmark host, and its test's probe plug-in: lilv and the LV2 headers.
+test="$test pkg-config liblilv-dev lv2-dev"
 case "${1:-main}" in
   main) wanted=$main ;;
   test) wanted=$test ;;
