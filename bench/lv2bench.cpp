@@ -159,7 +159,7 @@ LV2_Worker_Status schedule(LV2_Worker_Schedule_Handle handle, uint32_t size, con
 }
 
 // Deterministic noise shaped like music: pink noise under a train of decaying notes, each
-// channel its own, at about -15 dBFS RMS. Pink noise keeps every band of an equalizer busy;
+// channel its own, at about -22 dBFS RMS. Pink noise keeps every band of an equalizer busy;
 // the envelope gives a delay's feedback something to carry.
 void makesignal(std::vector<float>& left, std::vector<float>& right, double rate) {
   uint64_t state = 0x9e3779b97f4a7c15u;
@@ -631,10 +631,17 @@ int main(int argc, char** argv) {
   if (ins != 2 || audioouts.size() != 2)
     std::printf("ports:    %zu audio inputs, %zu audio outputs (the first two of each are used)\n",
                 audioins.size(), audioouts.size());
-  std::printf("bypass:   %.2f ns per sample (%.2f-%.2f)\n", b.median, b.low, b.high);
-  std::printf("run:      %.2f ns per sample (%.2f-%.2f)\n", p.median, p.low, p.high);
-  std::printf("own:      %.2f ns per sample (%.2f-%.2f; run less the median bypass)\n", own.median,
-              own.low, own.high);
+  std::printf("bypass:   %.2f ns per sample (min %.2f, max %.2f)\n", b.median, b.low, b.high);
+  std::printf("run:      %.2f ns per sample (min %.2f, max %.2f)\n", p.median, p.low, p.high);
+  std::printf("own:      %.2f ns per sample (min %.2f, max %.2f; runs less the median bypass)\n",
+              own.median, own.low, own.high);
+  std::printf("runs:    ");
+  for (double t : runtimes)
+    std::printf(" %.3f", t);
+  std::printf("\nbypasses:");
+  for (double t : bypasstimes)
+    std::printf(" %.3f", t);
+  std::printf("\n");
   std::printf("output:   rms %.1f dBFS, checksum %016llx%s\n",
               rms > 0 ? 20 * std::log10(rms) : -INFINITY, static_cast<unsigned long long>(checksum),
               same ? " (equals the input: the plug-in passed it through)" : "");
