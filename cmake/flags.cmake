@@ -11,13 +11,17 @@ if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(native_clang TRUE)
 endif()
 
-# A library of the portable core. Natively it also comes as <name>_tsan (ThreadSanitizer)
-# and, with clang, <name>_fuzz (for libFuzzer targets), each compiled from the same sources.
+# A library of the portable core. Natively it also comes as <name>_tsan (ThreadSanitizer),
+# <name>_plain (no sanitizer, position-independent: for the LV2 and VST3 plug-ins, which hosts
+# load as shared objects) and, with clang, <name>_fuzz (for libFuzzer targets), each compiled
+# from the same sources.
 function(portable_library name)
   add_library(${name} STATIC ${ARGN})
   if(WIN32)
     return()
   endif()
+  add_library(${name}_plain STATIC ${ARGN})
+  set_target_properties(${name}_plain PROPERTIES POSITION_INDEPENDENT_CODE ON)
   if(SANITIZE)
     target_compile_options(${name} PUBLIC ${sanitize_default})
     target_link_options(${name} PUBLIC ${sanitize_default})
@@ -41,7 +45,7 @@ function(portable_link name dependency)
     set(scope ${ARGN})
   endif()
   target_link_libraries(${name} ${scope} ${dependency})
-  foreach(variant _tsan _fuzz)
+  foreach(variant _tsan _fuzz _plain)
     if(TARGET ${name}${variant})
       if(TARGET ${dependency}${variant})
         target_link_libraries(${name}${variant} ${scope} ${dependency}${variant})

@@ -7,10 +7,12 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/values.h"
 #include "common/writerlock.h"
-#include "echo/engine.h"
+#include "echo/description.h"
+#include "echo/instance.h"
 #include "echo/presets.h"
 #include "echo/settings.h"
 #include "gui/gui.h"
@@ -167,14 +169,24 @@ void loadpreset()
 
 } // namespace
 
+namespace {
+
+// A list as the parameters' table lays it out; every tap's is the same.
+template <size_t n>
+void filllist(std::array<std::string, n>& list, tapfield f)
+{
+    std::vector<std::string> texts = listtexts(echoparameters()[echotapparameter(1, f)]);
+    for (size_t i = 0; i < n; i++)
+        list[i] = i < texts.size() ? texts[i] : std::string();
+}
+
+} // namespace
+
 void editorlists()
 {
-    for (int i = 0; i <= 200; i++)
-        vollist[i] = integertext(200 - i);
-    for (int i = 0; i <= 79; i++)
-        delaylist[i] = integertext(2000 - 25 * i);
-    for (int i = 1; i <= 100; i++)
-        feedbacklist[i] = integertext(100 - i);
+    filllist(vollist, tapfield::vol);
+    filllist(delaylist, tapfield::delay);
+    filllist(feedbacklist, tapfield::feedback);
 }
 
 void buildeditor(windowplace place)
@@ -202,9 +214,8 @@ void buildeditor(windowplace place)
     trapclose("win", quitproc);
 
     refreshcontrols(1);
-    comboadd("win.type", "off");
-    comboadd("win.type", "combine");
-    comboadd("win.type", "serial");
+    for (const std::string& type : echoparameters()[echotypeparameter].items)
+        comboadd("win.type", type);
     echoparams p = current();
     comboselect("win.type", p.echotype);
     int slot;

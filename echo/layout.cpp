@@ -3,16 +3,31 @@
 #include "echo/settings.h"
 
 #include "common/values.h"
+#include "echo/description.h"
 
 namespace {
 
-void readtaps(linereader& in, echoparams& p)
+// The defaults come from the parameters' table: what an empty settings file and an empty
+// preset give. The taps' are the same in both; the type differs.
+const echoparams& filedefaults()
+{
+    static const echoparams d = echodefaults(&parameter::filedefault);
+    return d;
+}
+
+const echoparams& presetdefaults()
+{
+    static const echoparams d = echodefaults(&parameter::presetdefault);
+    return d;
+}
+
+void readtaps(linereader& in, echoparams& p, const echoparams& d)
 {
     for (int t = 1; t <= 4; t++) {
-        in.readsingle(p.tapvol[t], 1.0f);
-        in.readsingle(p.tapdelay[t], 100.0f);
-        in.readsingle(p.tapfeedback[t], 0.5f);
-        in.readinteger(p.tapon[t], 1);
+        in.readsingle(p.tapvol[t], d.tapvol[t]);
+        in.readsingle(p.tapdelay[t], d.tapdelay[t]);
+        in.readsingle(p.tapfeedback[t], d.tapfeedback[t]);
+        in.readinteger(p.tapon[t], d.tapon[t]);
     }
 }
 
@@ -35,19 +50,21 @@ echosettings readechosettings(std::string_view bytes)
     echopresets& ps = s.presets;
     in.readinteger(ps.winx, 200);
     in.readinteger(ps.winy, 100);
-    readtaps(in, s.params);
+    const echoparams& d = filedefaults();
+    readtaps(in, s.params, d);
+    // A slot holds what a preset does: the taps' defaults, but every tap off.
     for (int t = 1; t <= 4; t++) {
         for (int slot = 1; slot <= 4; slot++) {
-            in.readsingle(ps.presetvol[t][slot], 1.0f);
-            in.readsingle(ps.presetdelay[t][slot], 100.0f);
-            in.readsingle(ps.presetfeedback[t][slot], 0.5f);
+            in.readsingle(ps.presetvol[t][slot], d.tapvol[t]);
+            in.readsingle(ps.presetdelay[t][slot], d.tapdelay[t]);
+            in.readsingle(ps.presetfeedback[t][slot], d.tapfeedback[t]);
             in.readsingle(ps.preseton[t][slot], 0.0f);
         }
     }
     in.readinteger(ps.presetnum, 1);
-    in.readinteger(s.params.echotype, 2);
+    in.readinteger(s.params.echotype, d.echotype);
     for (int slot = 1; slot <= 4; slot++)
-        in.readinteger(ps.presettype[slot], 1);
+        in.readinteger(ps.presettype[slot], presetdefaults().echotype);
     return s;
 }
 
@@ -76,8 +93,9 @@ std::string echosettingstext(const echosettings& s)
 void readmora(std::string_view bytes, echoparams& p)
 {
     linereader in(bytes);
-    readtaps(in, p);
-    in.readinteger(p.echotype, 1);
+    const echoparams& d = presetdefaults();
+    readtaps(in, p, d);
+    in.readinteger(p.echotype, d.echotype);
 }
 
 std::string moratext(const echoparams& p)

@@ -1,7 +1,7 @@
 #include "echo/presets.h"
 
 #include "common/writerlock.h"
-#include "echo/engine.h"
+#include "echo/instance.h"
 #include "echo/settings.h"
 
 namespace {

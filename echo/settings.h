@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "echo/engine.h"
+#include "echo/instance.h"
 
 // The preset slots and the editor window's place. Tap and slot run 1 to 4; index 0 unused.
 // Guarded by the writer lock, like the parameters.

@@ -1,20 +1,15 @@
-// The audio thread's own filter memory. Only the filter bank and the tests that look at it
-// while no sample runs see this header; the editor and the settings files never do.
+// A bank's own filter memory, for the tests that look at it while no sample runs; the
+// editor and the settings files never see this header.
 #pragma once
 #include <cstdint>
 
-// One channel's filter memory and what the design gave it. Arrays run from 1; element 0 is
-// never read.
-struct eqchannel {
-    float lowcoef;
-    float lowstate[6];
-    float highcoef;
-    float highstate[6];
-    float delay[5]; // this channel's last inputs, delay[1] the most recent
-    float gainlow;
-    float gainmid;
-    float gainhigh;
-};
+#include "equalizer/filterbank.h"
 
-extern eqchannel eqchan[2];
-extern int32_t chantoggle; // the record of the last filtered sample; 0 at load, never reset
+using eqrecords = eqchannel[2];
+
+struct filterbankview {
+    // The two channel records.
+    static const eqrecords& records(const filterbank& b) { return b.chan; }
+    // The record of the last filtered sample; 0 when the bank is made.
+    static int32_t chantoggle(const filterbank& b) { return b.chantoggle; }
+};

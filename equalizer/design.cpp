@@ -1,17 +1,11 @@
 #include "equalizer/design.h"
 
-#include "equalizer/filterbank.h"
 #include "common/values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The filter as last published, for an output gain change to publish again with its own
-// gain. Before the first design there is no filter to run: order 0 makes every filtered
-// sample 0.0 whatever comes in (zero coefficients alone would turn an infinite input into a
-// NaN that stays in the states).
-eqfilter published = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
 
 // A negative mid frequency would give negative coefficients, under which the sections grow
 // without bound; such a crossover is taken as 0 Hz, where the sections hold still.
@@ -23,13 +17,19 @@ int32_t crossover(double f)
 
 } // namespace
 
-float crosscoef(int32_t f)
+float crosscoef(int32_t f, int32_t rate)
 {
-    return static_cast<float>(std::sin(f / samplerate * 3.1416) * 2.0);
+    return static_cast<float>(std::sin(f / static_cast<double>(rate) * 3.1416) * 2.0);
 }
 
-eqdesign designcoefficients(const eqparams& p)
+int32_t crosslimit(int32_t rate)
 {
+    return static_cast<int32_t>(std::lround(rate / 3.4));
+}
+
+eqdesign designcoefficients(const eqparams& p, int32_t rate)
+{
+    const int32_t limit = crosslimit(rate);
     eqdesign d;
     // The crossovers move away from the mid frequency as the linear (not dB) gains differ.
     double dl = std::fabs(static_cast<double>(p.lowg) - p.midg);
@@ -37,8 +37,8 @@ eqdesign designcoefficients(const eqparams& p)
     double dh = std::fabs(static_cast<double>(p.highg) - p.midg);
     d.highf = crossover(p.midfreq * (dh + 1.5) / (dh * 0.05 + 1.0));
 
-    d.lowcoef = crosscoef(d.lowf);
-    d.highcoef = crosscoef(d.highf);
+    d.lowcoef = crosscoef(d.lowf, rate);
+    d.highcoef = crosscoef(d.highf, rate);
     d.gainlow = p.lowg;
     d.gainmid = p.midg;
     d.gainhigh = p.highg;
@@ -48,27 +48,29 @@ eqdesign designcoefficients(const eqparams& p)
         d.gainhigh = static_cast<float>(-static_cast<double>(p.highg) * 0.82);
     }
     // After the cross scaling: a band at the limit is mixed with the plain mid gain.
-    if (d.lowf >= crosslimit) {
-        d.lowcoef = crosscoef(crosslimit);
+    if (d.lowf >= limit) {
+        d.lowcoef = crosscoef(limit, rate);
         d.gainlow = p.midg;
     }
-    if (d.highf >= crosslimit) {
-        d.highcoef = crosscoef(crosslimit);
+    if (d.highf >= limit) {
+        d.highcoef = crosscoef(limit, rate);
         d.gainhigh = p.midg;
     }
     return d;
 }
 
-void designfilters()
+eqdesigner::eqdesigner(int32_t rate) : samplerate(std::max(8000, std::min(192000, rate))) {}
+
+void eqdesigner::design(const eqparams& p, filterbank& bank)
 {
-    eqdesign d = designcoefficients(eq);
+    eqdesign d = designcoefficients(p, samplerate);
     published = {d.lowcoef, d.highcoef, d.gainlow, d.gainmid, d.gainhigh,
-                 eq.outgain, eq.order, eq.type, published.design + 1};
-    publishfilter(published);
+                 p.outgain, p.order, p.type, published.design + 1};
+    bank.publish(published);
 }
 
-void applyoutgain()
+void eqdesigner::applyoutgain(const eqparams& p, filterbank& bank)
 {
-    published.outgain = eq.outgain;
-    publishfilter(published);
+    published.outgain = p.outgain;
+    bank.publish(published);
 }

@@ -1,12 +1,12 @@
 // The coefficient design: from the mid frequency and the band gains to the two cascades'
-// coefficients and the three mixing gains.
+// coefficients and the three mixing gains, at the rate of the bank they are for.
 #pragma once
 #include <cstdint>
 
+#include "equalizer/filterbank.h"
 #include "equalizer/params.h"
 
-constexpr double samplerate = 44100;
-constexpr int32_t crosslimit = 12971; // round(44100 / 3.4), the highest crossover used
+constexpr int32_t defaulteqrate = 44100;
 
 // What one design gives both channel records.
 struct eqdesign {
@@ -19,16 +19,33 @@ struct eqdesign {
     float gainhigh;
 };
 
-// 2 sin(f / 44100 x 3.1416): the coefficient of a section tuned to f Hz.
-float crosscoef(int32_t f);
+// 2 sin(f / rate x 3.1416): the coefficient of a section tuned to f Hz.
+float crosscoef(int32_t f, int32_t rate = defaulteqrate);
 
-eqdesign designcoefficients(const eqparams& p);
+// round(rate / 3.4), the highest crossover used: 12971 at 44100.
+int32_t crosslimit(int32_t rate = defaulteqrate);
 
-// Designs from eq and hands the result, with eq's order, type and output gain, to the audio
-// thread, whose next sample restarts every state and delay cell from 0.00001. The caller
-// holds the writer lock.
-void designfilters();
+eqdesign designcoefficients(const eqparams& p, int32_t rate = defaulteqrate);
 
-// Hands eq's output gain to the audio thread on its own, keeping the filter memory: the
-// output gain needs no new design. The caller holds the writer lock.
-void applyoutgain();
+// The writer side of one bank: keeps the filter it last published and the count of designs.
+// One writer at a time; the caller serialises.
+class eqdesigner {
+public:
+    explicit eqdesigner(int32_t rate = defaulteqrate); // bounded to 8000..192000
+    int32_t rate() const { return samplerate; }
+
+    // New coefficients from p, with p's order, type and output gain; the bank's next sample
+    // restarts every state and delay cell from 0.00001.
+    void design(const eqparams& p, filterbank& bank);
+
+    // Only p's output gain, keeping the filter memory: the output gain needs no new design.
+    void applyoutgain(const eqparams& p, filterbank& bank);
+
+private:
+    int32_t samplerate;
+    // The filter as last published, for an output gain change to publish again with its own
+    // gain. Before the first design there is no filter to run: order 0 makes every filtered
+    // sample 0.0 whatever comes in (zero coefficients alone would turn an infinite input into
+    // a NaN that stays in the states).
+    eqfilter published = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
+};

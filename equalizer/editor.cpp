@@ -5,10 +5,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/values.h"
 #include "common/writerlock.h"
+#include "equalizer/description.h"
 #include "equalizer/design.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "equalizer/presets.h"
 #include "gui/gui.h"
@@ -135,12 +138,22 @@ bool helddown(int key) { return guikeystate(key) != 0 && GetForegroundWindow() =
 
 } // namespace
 
+namespace {
+
+// A list as the parameters' table lays it out; the four gains share one.
+void filllist(std::array<std::string, 101>& list, int parameter)
+{
+    std::vector<std::string> texts = listtexts(eqparameters()[parameter]);
+    for (size_t i = 0; i < list.size(); i++)
+        list[i] = i < texts.size() ? texts[i] : std::string();
+}
+
+} // namespace
+
 void editorlists()
 {
-    for (int i = 1; i <= 41; i++)
-        gainlist[i] = integertext(21 - i);
-    for (int i = 0; i <= 60; i++)
-        freqlist[i] = integertext(2000 - 25 * i);
+    filllist(gainlist, eqlow);
+    filllist(freqlist, eqmidfreq);
 }
 
 void buildeditor(windowplace place)
@@ -173,9 +186,9 @@ void buildeditor(windowplace place)
     combofill("win.high", gainlist);
     combofill("win.midfreq", freqlist);
     combofill("win.gain", gainlist);
-    for (const char* order : {"1", "2", "3", "4", "5"})
+    for (const std::string& order : listtexts(eqparameters()[eqorder]))
         comboadd("win.order", order);
-    for (const char* type : {"off", "equal", "cross"})
+    for (const std::string& type : listtexts(eqparameters()[eqtype]))
         comboadd("win.type", type);
     selectall();
     {

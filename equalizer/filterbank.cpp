@@ -1,48 +1,11 @@
 #include "equalizer/filterbank.h"
-#include "equalizer/channels.h"
-
-#include "common/handover.h"
 
 #include <limits>
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "the filter bank relies on IEEE single and double arithmetic");
 
-eqchannel eqchan[2];
-int32_t chantoggle;
-
 namespace {
-
-handover<eqfilter> updates;
-
-// The filter in use, as the audio thread last took it. At load nothing is designed, and
-// order 0 makes every filtered sample 0.0 until the first design.
-eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
-
-// Taking over a new design restarts both records from the offset, as if designfilters had
-// written them itself; an output gain change alone leaves the memory running.
-__attribute__((noinline)) void takefilter()
-{
-    const eqfilter& f = updates.take();
-    bool restart = f.design != now.design;
-    now = f;
-    const float start = static_cast<float>(eqoffset);
-    for (eqchannel& r : eqchan) {
-        r.lowcoef = f.lowcoef;
-        r.highcoef = f.highcoef;
-        r.gainlow = f.gainlow;
-        r.gainmid = f.gainmid;
-        r.gainhigh = f.gainhigh;
-        if (!restart)
-            continue;
-        for (int k = 1; k <= 5; k++) {
-            r.lowstate[k] = start;
-            r.highstate[k] = start;
-        }
-        for (int k = 1; k <= 4; k++)
-            r.delay[k] = start;
-    }
-}
 
 // One section of a cascade after the first: y = y + (input - y) x a, stored as single.
 inline float follow(float y, float input, double a)
@@ -82,9 +45,36 @@ inline __attribute__((always_inline)) float section(eqchannel& r, float x)
                               static_cast<double>(r.gainhigh) * high);
 }
 
-inline __attribute__((always_inline)) float process(float x, int channel)
+} // namespace
+
+// Taking over a new design restarts both records from the offset, as if the design had
+// written them itself; an output gain change alone leaves the memory running.
+__attribute__((noinline)) void filterbank::takefilter()
 {
-    eqchannel& r = eqchan[channel];
+    const eqfilter& f = updates.take();
+    bool restart = f.design != now.design;
+    now = f;
+    const float start = static_cast<float>(eqoffset);
+    for (eqchannel& r : chan) {
+        r.lowcoef = f.lowcoef;
+        r.highcoef = f.highcoef;
+        r.gainlow = f.gainlow;
+        r.gainmid = f.gainmid;
+        r.gainhigh = f.gainhigh;
+        if (!restart)
+            continue;
+        for (int k = 1; k <= 5; k++) {
+            r.lowstate[k] = start;
+            r.highstate[k] = start;
+        }
+        for (int k = 1; k <= 4; k++)
+            r.delay[k] = start;
+    }
+}
+
+inline __attribute__((always_inline)) float filterbank::filtered(float x, int channel)
+{
+    eqchannel& r = chan[channel];
     switch (now.order) {
     case 1: return section<1>(r, x);
     case 2: return section<2>(r, x);
@@ -95,23 +85,41 @@ inline __attribute__((always_inline)) float process(float x, int channel)
     }
 }
 
-} // namespace
-
-void publishfilter(const eqfilter& f)
+void filterbank::publish(const eqfilter& f)
 {
     updates.back() = f;
     updates.publish();
 }
 
-extern "C" float eqstdcall pluginproc(float sample)
+inline __attribute__((always_inline)) float filterbank::sample(float x)
 {
-    if (updates.pending())
-        takefilter();
     if (now.type == 0)
-        return static_cast<float>(static_cast<double>(sample) * now.outgain);
+        return static_cast<float>(static_cast<double>(x) * now.outgain);
     chantoggle = chantoggle + 1;
     if (chantoggle > 1)
         chantoggle = 0;
-    float y = process(sample, chantoggle);
+    float y = filtered(x, chantoggle);
     return static_cast<float>(static_cast<double>(y) * now.outgain);
+}
+
+float filterbank::process(float x)
+{
+    if (updates.pending())
+        takefilter();
+    return sample(x);
+}
+
+void filterbank::process(const float* left, const float* right, float* outleft, float* outright,
+                         uint32_t frames)
+{
+    if (updates.pending())
+        takefilter();
+    for (uint32_t i = 0; i < frames; i++) {
+        // Both inputs are read before either output is written: the buffers may be the same.
+        const float l = left[i], r = right[i];
+        const float yl = sample(l);
+        const float yr = sample(r);
+        outleft[i] = yl;
+        outright[i] = yr;
+    }
 }

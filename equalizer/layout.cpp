@@ -3,19 +3,34 @@
 #include "equalizer/settings.h"
 
 #include "common/values.h"
+#include "equalizer/description.h"
 
 namespace {
 
-// The part both files share, in the same order.
-void readbands(linereader& in, eqparams& p)
+// The defaults come from the parameters' table: what an empty settings file and an empty
+// preset give (the same values in both).
+const eqparams& filedefaults()
 {
-    in.readtext(p.lowtext, "0");
-    in.readtext(p.midtext, "0");
-    in.readtext(p.hightext, "0");
-    in.readtext(p.midfreqtext, "800");
-    in.readtext(p.gaintext, "0");
-    in.readinteger(p.order, 1);
-    in.readinteger(p.type, 2);
+    static const eqparams d = eqdefaults(&parameter::filedefault);
+    return d;
+}
+
+const eqparams& presetdefaults()
+{
+    static const eqparams d = eqdefaults(&parameter::presetdefault);
+    return d;
+}
+
+// The part both files share, in the same order.
+void readbands(linereader& in, eqparams& p, const eqparams& d)
+{
+    in.readtext(p.lowtext, d.lowtext);
+    in.readtext(p.midtext, d.midtext);
+    in.readtext(p.hightext, d.hightext);
+    in.readtext(p.midfreqtext, d.midfreqtext);
+    in.readtext(p.gaintext, d.gaintext);
+    in.readinteger(p.order, d.order);
+    in.readinteger(p.type, d.type);
 }
 
 void writebands(linewriter& out, const eqparams& p)
@@ -34,11 +49,13 @@ void writebands(linewriter& out, const eqparams& p)
 void readeqsettings(std::string_view bytes, eqparams& p, windowplace& w)
 {
     linereader in(bytes);
-    // Line 1 is read for its place only: the output gain always follows from line 8.
-    in.readsingle(p.outgain, 1.0f);
+    // Line 1 is read for its place only: the output gain always follows from line 8, and its
+    // default is the linear form of that line's.
+    const eqparams& d = filedefaults();
+    in.readsingle(p.outgain, d.outgain);
     in.readinteger(w.winx, 200);
     in.readinteger(w.winy, 100);
-    readbands(in, p);
+    readbands(in, p, d);
 }
 
 std::string eqsettingstext(const eqparams& p, const windowplace& w)
@@ -54,7 +71,7 @@ std::string eqsettingstext(const eqparams& p, const windowplace& w)
 void readbrin(std::string_view bytes, eqparams& p)
 {
     linereader in(bytes);
-    readbands(in, p);
+    readbands(in, p, presetdefaults());
 }
 
 std::string brintext(const eqparams& p)

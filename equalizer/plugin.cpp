@@ -1,7 +1,7 @@
 // velbrin's side of the shell: its settings file, its start values and its sample export.
 // The editor is in equalizer/editor.cpp.
 #include "common/writerlock.h"
-#include "equalizer/filterbank.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
 #include "shell/effect.h"
@@ -29,6 +29,19 @@ void keepeditorplace(windowplace place)
 {
     writeguard guard;
     eqwindow = place;
+}
+
+// velbrin's pluginproc removes its own argument (standard call) on 32-bit Windows.
+#if defined(_WIN32) && defined(__i386__)
+#define eqstdcall __stdcall
+#else
+#define eqstdcall
+#endif
+
+// The export a host calls for every sample, forwarding to the one bank.
+extern "C" float eqstdcall pluginproc(float sample)
+{
+    return eqbank.process(sample);
 }
 
 extern "C" float mypluginproc(const float* sample)

@@ -2,6 +2,7 @@
 
 #include "common/writerlock.h"
 #include "equalizer/design.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
 

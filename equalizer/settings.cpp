@@ -1,6 +1,7 @@
 #include "equalizer/settings.h"
 
 #include "equalizer/design.h"
+#include "equalizer/instance.h"
 #include "common/paths.h"
 #include "common/values.h"
 #include "common/writerlock.h"

@@ -1,5 +1,6 @@
 // The echo's benchmark settings: type 1, and types 2 and 3 with four taps on
 // (100, 150, 200, 250 ms; volumes 1.0, 0.8, 0.6, 0.4; feedback 0.5 each).
+#include "echo/description.h"
 #include "echo/settings.h"
 #include "host/plughost.h"
 
@@ -20,13 +21,19 @@ std::string echoini(int type)
     return echosettingstext(s);
 }
 
+std::string label(int type, const char* more)
+{
+    return "type " + std::to_string(type) + " (" +
+           echoparameters()[echotypeparameter].items[type - 1] + ")" + more;
+}
+
 } // namespace
 
 std::vector<benchcase> echobenchcases()
 {
     return {
-        {"type 1 (off)", "velmora.ini", echoini(1)},
-        {"type 2 (combine), 4 taps", "velmora.ini", echoini(2)},
-        {"type 3 (serial), 4 taps", "velmora.ini", echoini(3)},
+        {label(1, ""), "velmora.ini", echoini(1)},
+        {label(2, ", 4 taps"), "velmora.ini", echoini(2)},
+        {label(3, ", 4 taps"), "velmora.ini", echoini(3)},
     };
 }

@@ -1,5 +1,6 @@
 // The equalizer's benchmark settings: type 0, and types 1 and 2 at every order 1 to 5, with
 // the band gains at +6, 0 and -6 dB and the mid frequency at 800 Hz.
+#include "equalizer/description.h"
 #include "equalizer/settings.h"
 #include "host/plughost.h"
 
@@ -16,11 +17,12 @@ std::string equalizerini(int order, int type)
 
 std::vector<benchcase> equalizerbenchcases()
 {
-    std::vector<benchcase> cases = {{"type 0 (off)", "velbrin.ini", equalizerini(1, 0)}};
+    const std::vector<std::string>& types = eqparameters()[eqtype].items;
+    auto typelabel = [&](int type) { return "type " + std::to_string(type) + " (" + types[type] + ")"; };
+    std::vector<benchcase> cases = {{typelabel(0), "velbrin.ini", equalizerini(1, 0)}};
     for (int type = 1; type <= 2; type++) {
         for (int order = 1; order <= 5; order++) {
-            std::string label = std::string(type == 1 ? "type 1 (equal)" : "type 2 (cross)") + ", order " +
-                                std::to_string(order);
+            std::string label = typelabel(type) + ", order " + std::to_string(order);
             cases.push_back({label, "velbrin.ini", equalizerini(order, type)});
         }
     }

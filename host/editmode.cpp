@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "common/description.h"
 #include "common/paths.h"
+#include "host/effects.h"
 #include "host/exported.h"
 #include "host/outfile.h"
 #include "host/wav.h"
@@ -169,9 +171,15 @@ int editmode(int argc, char** argv)
     plugin.init = exported<exportproc>(dll, "plugininit");
     plugin.start = exported<exportproc>(dll, "startpluginmain");
     plugin.close = exported<exportproc>(dll, "closepluginmain");
-    plugin.c = exported<cproc>(dll, "pluginproc");
-    if (!plugin.c)
-        plugin.std = exported<stdproc>(dll, "pluginproc@4");
+    // Which effect it is, by its export table's name for itself (kept by a renamed copy), else
+    // by its file name; the effect's description names its sample export.
+    const effectdescription* effect = effectnamed(exportname(dll));
+    if (!effect)
+        effect = effectnamed(dllpath);
+    if (effect && effect->stdcallsample)
+        plugin.std = exported<stdproc>(dll, effect->sampleexport);
+    else if (effect)
+        plugin.c = exported<cproc>(dll, effect->sampleexport);
     if (!plugin.init || !plugin.start || !plugin.close || (!plugin.c && !plugin.std)) {
         std::fprintf(stderr, "plughost: %s is no effect plug-in with an editor\n", dllpath.c_str());
         return 1;
@@ -180,7 +188,7 @@ int editmode(int argc, char** argv)
     outfile out;
     if (sound) {
         const std::string settings =
-            utf8text(folderof(widetext(dllpath))) + "\\" + (plugin.c ? "velmora.ini" : "velbrin.ini");
+            utf8text(folderof(widetext(dllpath))) + "\\" + effect->settingsname;
         std::string conflict = outputconflict(argv[2], {{argv[1], "the input"},
                                                         {dllpath, "the plug-in"},
                                                         {settings, "the plug-in's settings file"}});

@@ -12,6 +12,13 @@
 //
 // Values are not limited to what the editors offer: a file may hold anything, and so may
 // what this writes. Nothing is written when an argument is refused.
+//
+//   makesettings --params <velmora.ini|*.mora|velbrin.ini|*.brin>
+//
+// reads such a file as the DLL does and prints one symbol=value line per parameter, in the
+// effect's table's order and units (the symbols and values of the effect's other plug-in
+// formats), so a setting carries over and a test can set a host. A value outside what the
+// editor offers is printed as it is, with a note on the error output.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,9 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "common/description.h"
 #include "common/values.h"
 #include "common/windowplace.h"
+#include "echo/description.h"
 #include "echo/settings.h"
+#include "equalizer/description.h"
 #include "equalizer/settings.h"
 
 namespace {
@@ -151,8 +161,8 @@ void setslottap(const std::string& arg, const std::string& value, echopresets& p
     ps.preseton[t][slot] = single(arg, f[3]);
 }
 
-const std::vector<std::string> echotypes = {"off", "combine", "serial"};
-const std::vector<std::string> eqtypes = {"off", "equal", "cross"};
+const std::vector<std::string>& echotypes = echoparameters()[echotypeparameter].items;
+const std::vector<std::string>& eqtypes = eqparameters()[eqtype].items;
 
 std::string echofile(layout kind, const std::vector<std::string>& args)
 {
@@ -224,6 +234,58 @@ std::string eqfile(layout kind, const std::vector<std::string>& args)
     return kind == layout::brin ? brintext(p) : eqsettingstext(p, w);
 }
 
+// A value as a host takes it: whole numbers plainly, anything else with every digit a double
+// needs to come back as the same number.
+std::string hostvalue(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return valuetext(v);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+void printparams(const std::vector<parameter>& table, const std::vector<double>& values,
+                 const std::string& path)
+{
+    for (size_t i = 0; i < table.size(); i++) {
+        const parameter& p = table[i];
+        std::printf("%s=%s\n", p.symbol, hostvalue(values[i]).c_str());
+        if (!(values[i] >= p.min && values[i] <= p.max))
+            std::fprintf(stderr, "makesettings: %s: %s=%s lies outside %s..%s, what the editor "
+                                 "offers\n", path.c_str(), p.symbol, hostvalue(values[i]).c_str(),
+                         valuetext(p.min).c_str(), valuetext(p.max).c_str());
+    }
+}
+
+// The parameters as the DLL has them once it has read the file: a preset over the defaults
+// of an empty one (it sets every parameter, so nothing else shows through).
+int params(const std::string& path, layout kind)
+{
+    std::string bytes;
+    if (!readfile(path, bytes)) {
+        std::fprintf(stderr, "makesettings: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    if (kind == layout::echoini || kind == layout::mora) {
+        echoparams p = kind == layout::echoini ? readechosettings(bytes).params
+                                               : echodefaults(&parameter::presetdefault);
+        if (kind == layout::mora)
+            readmora(bytes, p);
+        printparams(echoparameters(), echovalues(p), path);
+    } else {
+        eqparams p = eqdefaults(&parameter::filedefault);
+        windowplace w{};
+        if (kind == layout::eqini)
+            readeqsettings(bytes, p, w);
+        else
+            readbrin(bytes, p);
+        numericfromtexts(p);
+        printparams(eqparameters(), eqvalues(p), path);
+    }
+    return 0;
+}
+
 void usage()
 {
     std::fprintf(stderr,
@@ -234,7 +296,9 @@ void usage()
                  "velmora.ini also takes winx= winy= presetnum= slot<1-4>=type"
                  " slot<1-4>.tap<1-4>=vol,delay,feedback,on;\n"
                  "velbrin.ini also takes outgain= winx= winy=. Values not named keep their"
-                 " defaults.\n");
+                 " defaults.\n"
+                 "       makesettings --params <velmora.ini|name.mora|velbrin.ini|name.brin>"
+                 " prints symbol=value for each parameter\n");
 }
 
 } // namespace
@@ -245,13 +309,20 @@ int main(int argc, char** argv)
         usage();
         return 2;
     }
-    const std::string path = argv[1];
+    const bool printing = std::string(argv[1]) == "--params";
+    if (printing && argc != 3) {
+        usage();
+        return 2;
+    }
+    const std::string path = argv[printing ? 2 : 1];
     const layout kind = layoutof(path);
     if (kind == layout::none) {
         std::fprintf(stderr, "makesettings: %s: the name must be velmora.ini, velbrin.ini or end in "
                              ".mora or .brin\n", path.c_str());
         return 2;
     }
+    if (printing)
+        return params(path, kind);
     std::vector<std::string> args(argv + 2, argv + argc);
     std::string bytes;
     try {

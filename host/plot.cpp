@@ -20,7 +20,9 @@
 #include "common/paths.h"
 #include "common/values.h"
 #include "common/windowplace.h"
+#include "echo/description.h"
 #include "echo/settings.h"
+#include "equalizer/description.h"
 #include "equalizer/design.h"
 #include "equalizer/settings.h"
 #include "host/outfile.h"
@@ -384,16 +386,10 @@ std::string eqpicture(const std::string& title, const eqcurves& c, const std::ve
 
 std::string eqtypename(int32_t type)
 {
-    switch (type) {
-    case 0:
-        return "type 0 (off)";
-    case 1:
-        return "type 1 (equal)";
-    case 2:
-        return "type 2 (cross)";
-    default:
-        return "type " + std::to_string(type) + " (filters as equal)";
-    }
+    const std::vector<std::string>& names = eqparameters()[eqtype].items;
+    if (type >= 0 && type < static_cast<int32_t>(names.size()))
+        return "type " + std::to_string(type) + " (" + names[type] + ")";
+    return "type " + std::to_string(type) + " (filters as equal)";
 }
 
 std::string hertz(int32_t f) { return std::to_string(f) + " Hz"; }
@@ -426,9 +422,9 @@ std::string eqplot(const std::string& title, const impulseresponses& r, bool set
             lines.push_back("Bypassed: only the output gain applies.");
         } else {
             // A crossover at or above the limit is tuned to the limit (and mixed at mid gain).
-            int32_t lowf = std::min(d.lowf, crosslimit), highf = std::min(d.highf, crosslimit);
+            int32_t lowf = std::min(d.lowf, crosslimit()), highf = std::min(d.highf, crosslimit());
             auto crossover = [](int32_t f, int32_t designed) {
-                return hertz(f) + (designed >= crosslimit ? " (the limit)" : "");
+                return hertz(f) + (designed >= crosslimit() ? " (the limit)" : "");
             };
             lines.push_back("Crossovers at " + crossover(lowf, d.lowf) + " and " +
                             crossover(highf, d.highf) + " (grey), the mid frequency in green.");
@@ -547,16 +543,10 @@ std::string echopicture(const std::string& title, const echolevels& e, const tim
 
 std::string echotypename(int32_t type)
 {
-    switch (type) {
-    case 1:
-        return "type 1 (off)";
-    case 2:
-        return "type 2 (combine)";
-    case 3:
-        return "type 3 (serial)";
-    default:
-        return "type " + std::to_string(type) + " (silent)";
-    }
+    const std::vector<std::string>& names = echoparameters()[echotypeparameter].items;
+    if (type >= 1 && type <= static_cast<int32_t>(names.size()))
+        return "type " + std::to_string(type) + " (" + names[type - 1] + ")";
+    return "type " + std::to_string(type) + " (silent)";
 }
 
 std::string taptext(const echoparams& p, int t)
@@ -685,9 +675,8 @@ int plotmode(int argc, char** argv)
         std::fprintf(stderr, "plughost: %s has no plugininit\n", dllpath.c_str());
         return 1;
     }
-    const bool echo = p.c != nullptr;
-    const std::string settingsfile = utf8text(folderof(widetext(dllpath))) + "\\" +
-                                     (echo ? "velmora.ini" : "velbrin.ini");
+    const bool echo = p.echo();
+    const std::string settingsfile = settingspath(dllpath, p);
     std::string conflict = outputconflict(outpath, {{dllpath, "the plug-in"},
                                                     {settingsfile, "the plug-in's settings file"},
                                                     {selfpath(), "plughost itself"}});

@@ -333,7 +333,7 @@ int benchcopy(const std::string& copy)
         std::fprintf(stderr, "plughost: %s has no plugininit\n", name.c_str());
         return 1;
     }
-    std::vector<benchcase> cases = p.c ? echobenchcases() : equalizerbenchcases();
+    std::vector<benchcase> cases = p.echo() ? echobenchcases() : equalizerbenchcases();
 
     const std::vector<float> music = musiclike();
     const std::vector<float> silence(music.size(), 0.0f);
@@ -344,8 +344,8 @@ int benchcopy(const std::string& copy)
     floor.std = p.c ? nullptr : identitystd;
     double floorns = measure(floor, music, rounds);
 
-    std::printf("plughost bench %s (%s)\n", name.c_str(),
-                p.c ? "C-convention pluginproc" : "standard-call pluginproc@4");
+    std::printf("plughost bench %s (%s %s)\n", name.c_str(),
+                p.effect->stdcallsample ? "standard-call" : "C-convention", p.effect->sampleexport);
     std::printf("%-34s %12s %12s %10s\n", "case", "music ns", "silence ns", "x floor");
     std::printf("%-34s %12.2f %12s %10.2f\n", "call floor (returns its argument)", floorns, "", 1.0);
     for (const benchcase& c : cases) {

@@ -1,4 +1,4 @@
-#include "echo/engine.h"
+#include "echo/instance.h"
 #include "common/writerlock.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ std::vector<float> run(const std::vector<float>& input)
 {
     std::vector<float> out;
     for (float x : input)
-        out.push_back(pluginproc(x));
+        out.push_back(echoinstance.process(x));
     return out;
 }
 

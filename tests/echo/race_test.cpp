@@ -54,7 +54,7 @@ TEST(echo_race, writers_and_the_audio_thread)
     uint32_t noise = 1;
     for (int i = 0; i < 10000000; i++) {
         noise = noise * 1664525 + 1013904223;
-        float out = pluginproc((noise >> 8) / 8388608.0f - 1.0f);
+        float out = echoinstance.process((noise >> 8) / 8388608.0f - 1.0f);
         peak = std::max(peak, std::fabs(out));
     }
     stop = true;

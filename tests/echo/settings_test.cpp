@@ -177,10 +177,10 @@ TEST_F(settings_file, loading_takes_effect_as_one_update)
     EXPECT_EQ(presets.winx, 10);
     EXPECT_EQ(derived.tapsamples[1], 8820);
     EXPECT_EQ(derived.activetaps, 1);
-    pluginproc(1.0f);
+    echoinstance.process(1.0f);
     for (int i = 1; i < 8821; i++)
-        pluginproc(0.0f);
-    EXPECT_NEAR(pluginproc(0.0f), 0.5f, 1e-6) << "the serial echo the file configures";
+        echoinstance.process(0.0f);
+    EXPECT_NEAR(echoinstance.process(0.0f), 0.5f, 1e-6) << "the serial echo the file configures";
 }
 
 TEST_F(settings_file, unreadable_file_changes_nothing)
@@ -196,7 +196,7 @@ TEST_F(settings_file, unreadable_file_changes_nothing)
     EXPECT_FALSE(loadechosettings(path("velmora.ini"))) << "a folder cannot be read as a file";
     EXPECT_EQ(echo.echotype, 1);
     EXPECT_EQ(presets.winx, 77);
-    EXPECT_EQ(pluginproc(0.25f), 0.25f);
+    EXPECT_EQ(echoinstance.process(0.25f), 0.25f);
 }
 
 TEST(echo_settings, preset_files)

@@ -7,6 +7,7 @@
 #include "common/writerlock.h"
 #include "equalizer/design.h"
 #include "equalizer/filterbank.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
 #include "tests/editors/scripted.h"
@@ -41,7 +42,7 @@ TEST_F(brin, load_of_five_lines_designs_with_order_1_and_type_2)
 {
     scripted::write(at("five.brin"), "-3\r\n 2 \r\n0\r\n1200\r\n6\r\n");
     scripted::path = at("five.brin");
-    EXPECT_EQ(pluginproc(0.5f), 0.0f) << "no design yet";
+    EXPECT_EQ(eqbank.process(0.5f), 0.0f) << "no design yet";
     ASSERT_TRUE(loadpresetfile(brinkind, scripted::dialogs, ""));
     EXPECT_EQ(eq.lowtext, "-3");
     EXPECT_EQ(eq.midtext, "2") << "read back without its blanks";
@@ -53,7 +54,7 @@ TEST_F(brin, load_of_five_lines_designs_with_order_1_and_type_2)
     EXPECT_EQ(eq.midfreq, 1200);
     float out = 0.0f;
     for (int i = 0; i < 64; i++)
-        out = pluginproc(0.5f);
+        out = eqbank.process(0.5f);
     EXPECT_NE(out, 0.0f) << "designed";
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/writerlock.h"
-#include "echo/engine.h"
+#include "echo/instance.h"
 #include "echo/settings.h"
 #include "tests/editors/scripted.h"
 
@@ -45,7 +45,7 @@ TEST_F(mora, load_of_sixteen_lines_sets_the_taps_and_type_off_and_keeps_the_slot
         lines += " 0.5\r\n 25\r\n 0.25\r\n 1\r\n";
     scripted::write(at("short.mora"), lines);
     scripted::path = at("short.mora");
-    pluginproc(0.0f); // the audio thread runs the serial type from here
+    echoinstance.process(0.0f); // the audio thread runs the serial type from here
     ASSERT_TRUE(loadpresetfile(morakind, scripted::dialogs, ""));
     for (int t = 1; t <= 4; t++) {
         EXPECT_EQ(echo.tapvol[t], 0.5f);
@@ -57,7 +57,7 @@ TEST_F(mora, load_of_sixteen_lines_sets_the_taps_and_type_off_and_keeps_the_slot
     EXPECT_EQ(presets.presetnum, 3);
     EXPECT_EQ(presets.presetvol[1][2], 0.75f);
     EXPECT_EQ(presets.presettype[4], 3);
-    EXPECT_EQ(pluginproc(0.375f), 0.375f) << "type off heard at the next sample";
+    EXPECT_EQ(echoinstance.process(0.375f), 0.375f) << "type off heard at the next sample";
 }
 
 TEST_F(mora, load_refused_or_not_found_changes_nothing)

@@ -1,5 +1,5 @@
 #include "common/writerlock.h"
-#include "echo/engine.h"
+#include "echo/instance.h"
 #include "tests/editors/reference.h"
 
 void echoreference(const echoparams& p)
@@ -9,4 +9,4 @@ void echoreference(const echoparams& p)
     updateecho();
 }
 
-float echosample(float x) { return pluginproc(x); }
+float echosample(float x) { return echoinstance.process(x); }

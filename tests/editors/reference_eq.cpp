@@ -1,6 +1,7 @@
 #include "common/writerlock.h"
 #include "equalizer/design.h"
 #include "equalizer/filterbank.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "tests/editors/reference.h"
 
@@ -20,4 +21,4 @@ void eqreferencegain(const eqparams& p)
     applyoutgain();
 }
 
-float eqsample(float x) { return pluginproc(x); }
+float eqsample(float x) { return eqbank.process(x); }

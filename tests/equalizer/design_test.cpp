@@ -78,7 +78,7 @@ TEST(equalizer_design, stored_values_are_rounded_from_double)
     // pi is 3.1416, not full precision, and the limit is a crossover of 12971 Hz.
     EXPECT_EQ(crosscoef(533), static_cast<float>(std::sin(533 / 44100.0 * 3.1416) * 2.0));
     EXPECT_NE(crosscoef(533), static_cast<float>(std::sin(533 / 44100.0 * M_PI) * 2.0));
-    EXPECT_EQ(crosslimit, static_cast<int32_t>(std::nearbyint(44100 / 3.4)));
+    EXPECT_EQ(crosslimit(), static_cast<int32_t>(std::nearbyint(44100 / 3.4)));
     EXPECT_EQ(dbgain(6), static_cast<float>(std::pow(10.0, 0.3)));
     eqparams p = eq;
     p.midfreq = 800;
@@ -138,9 +138,9 @@ TEST(equalizer_design, restarts_every_cell_of_both_records)
     eqtest::run(eqtest::noise(1000));
     // Type 0 never runs the sections, so the cells show what the design left.
     eqtest::design(1000, 1.0f, 2.0f, 3.0f, 0, 5);
-    pluginproc(0.5f);
+    eqbank.process(0.5f);
     const float start = static_cast<float>(0.00001);
-    for (const eqchannel& r : eqchan) {
+    for (const eqchannel& r : eqchan()) {
         for (int k = 1; k <= 5; k++) {
             EXPECT_EQ(r.lowstate[k], start) << "lowstate " << k;
             EXPECT_EQ(r.highstate[k], start) << "highstate " << k;
@@ -148,11 +148,11 @@ TEST(equalizer_design, restarts_every_cell_of_both_records)
         for (int k = 1; k <= 4; k++)
             EXPECT_EQ(r.delay[k], start) << "delay " << k;
     }
-    EXPECT_EQ(std::memcmp(&eqchan[0], &eqchan[1], sizeof(eqchannel)), 0) << "the records differ";
+    EXPECT_EQ(std::memcmp(&eqchan()[0], &eqchan()[1], sizeof(eqchannel)), 0) << "the records differ";
     eqdesign d = designcoefficients(eq);
-    EXPECT_EQ(eqchan[0].lowcoef, d.lowcoef);
-    EXPECT_EQ(eqchan[0].highcoef, d.highcoef);
-    EXPECT_EQ(eqchan[0].gainhigh, d.gainhigh);
+    EXPECT_EQ(eqchan()[0].lowcoef, d.lowcoef);
+    EXPECT_EQ(eqchan()[0].highcoef, d.highcoef);
+    EXPECT_EQ(eqchan()[0].gainhigh, d.gainhigh);
 }
 
 TEST(equalizer_design, output_gain_alone_keeps_the_filter_memory)

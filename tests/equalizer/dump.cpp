@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "equalizer/filterbank.h"
+#include "equalizer/instance.h"
 #include "equalizer/settings.h"
 #include "tests/equalizer/dumpcases.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
             std::ofstream(ini, std::ios::binary) << c.ini;
     };
     std::ofstream out(argv[1], std::ios::binary);
-    eqdump::lines(writeini, [&] { return loadeqsettings(ini) ? 0 : 1; }, pluginproc,
+    eqdump::lines(writeini, [&] { return loadeqsettings(ini) ? 0 : 1; }, [](float x) { return eqbank.process(x); },
                   [&](const std::string& line) { out << line << '\n'; });
     return out.good() ? 0 : 1;
 }

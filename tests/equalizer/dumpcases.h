@@ -90,7 +90,7 @@ inline std::vector<float> input()
 template <class emitter>
 void grid(emitter emit)
 {
-    for (int32_t f = 0; f <= crosslimit; f++)
+    for (int32_t f = 0; f <= crosslimit(); f++)
         emit("coef " + std::to_string(f) + " " + bitsline(crosscoef(f)));
     for (int db = -40; db <= 40; db++)
         emit("gain " + std::to_string(db) + " " + bitsline(dbgain(db)));

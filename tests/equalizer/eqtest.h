@@ -11,9 +11,14 @@
 #include "equalizer/design.h"
 #include "equalizer/channels.h"
 #include "equalizer/filterbank.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "common/writerlock.h"
 #include "tests/support/noise.h"
+
+// The records of velbrin's one bank, and the one its last filtered sample used.
+inline const eqrecords& eqchan() { return filterbankview::records(eqbank); }
+inline int32_t chantoggle() { return filterbankview::chantoggle(eqbank); }
 
 namespace eqtest {
 
@@ -40,7 +45,7 @@ inline std::vector<float> run(const std::vector<float>& input)
     std::vector<float> out;
     out.reserve(input.size());
     for (float x : input)
-        out.push_back(pluginproc(x));
+        out.push_back(eqbank.process(x));
     return out;
 }
 

@@ -24,19 +24,19 @@ TEST(equalizer_filter_bank, type_zero_is_input_times_outgain_and_touches_nothing
     const float inputs[] = {0.25f, -0.0f, 1e-40f, -3.4e38f, std::numeric_limits<float>::infinity(), 1.0f, -7.5f};
     for (float outgain : {1.0f, dbgain(-6)}) {
         eqtest::design(800, 2.0f, 1.0f, 0.5f, 0, 3, outgain);
-        pluginproc(0.0f); // takes the design
+        eqbank.process(0.0f); // takes the design
         eqchannel before[2];
-        std::memcpy(before, eqchan, sizeof before);
-        int32_t toggle = chantoggle;
+        std::memcpy(before, eqchan(), sizeof before);
+        int32_t toggle = chantoggle();
         for (float x : inputs) {
-            float y = pluginproc(x);
+            float y = eqbank.process(x);
             EXPECT_EQ(bits(y), bits(static_cast<float>(static_cast<double>(x) * outgain))) << x << " at " << outgain;
             if (outgain == 1.0f) {
                 EXPECT_EQ(bits(y), bits(x)) << x;
             }
         }
-        EXPECT_EQ(std::memcmp(before, eqchan, sizeof before), 0) << "a bypassed sample changed the records";
-        EXPECT_EQ(chantoggle, toggle);
+        EXPECT_EQ(std::memcmp(before, eqchan(), sizeof before), 0) << "a bypassed sample changed the records";
+        EXPECT_EQ(chantoggle(), toggle);
     }
 }
 
@@ -44,39 +44,39 @@ TEST(equalizer_filter_bank, records_alternate_and_bypass_keeps_the_toggle)
 {
     eqtest::design(800, 1.0f, 1.0f, 1.0f, 1, 2);
     for (int call = 0; call < 4; call++) {
-        int32_t next = chantoggle == 0 ? 1 : 0;
+        int32_t next = chantoggle() == 0 ? 1 : 0;
         float x = 0.125f * (call + 1);
-        pluginproc(x);
-        EXPECT_EQ(chantoggle, next);
-        EXPECT_EQ(eqchan[next].delay[1], x) << "call " << call;
+        eqbank.process(x);
+        EXPECT_EQ(chantoggle(), next);
+        EXPECT_EQ(eqchan()[next].delay[1], x) << "call " << call;
     }
     // Bypassed samples between two filtered ones leave the toggle where it was.
-    int32_t toggle = chantoggle;
+    int32_t toggle = chantoggle();
     eqtest::design(800, 1.0f, 1.0f, 1.0f, 0, 2);
     for (int i = 0; i < 5; i++)
-        pluginproc(0.5f);
-    EXPECT_EQ(chantoggle, toggle);
+        eqbank.process(0.5f);
+    EXPECT_EQ(chantoggle(), toggle);
     eqtest::design(800, 1.0f, 1.0f, 1.0f, 1, 2);
-    pluginproc(0.75f);
+    eqbank.process(0.75f);
     int32_t used = toggle == 0 ? 1 : 0;
-    EXPECT_EQ(chantoggle, used);
-    EXPECT_EQ(eqchan[used].delay[1], 0.75f);
-    EXPECT_EQ(eqchan[toggle].delay[1], start) << "the other record moved";
+    EXPECT_EQ(chantoggle(), used);
+    EXPECT_EQ(eqchan()[used].delay[1], 0.75f);
+    EXPECT_EQ(eqchan()[toggle].delay[1], start) << "the other record moved";
 }
 
 TEST(equalizer_filter_bank, order_outside_one_to_five_is_silence)
 {
     for (int32_t order : {0, 6, -1, INT32_MAX, INT32_MIN}) {
         eqtest::design(800, 1.0f, 1.0f, 1.0f, 1, order);
-        pluginproc(0.5f);
+        eqbank.process(0.5f);
         eqchannel before[2];
-        std::memcpy(before, eqchan, sizeof before);
+        std::memcpy(before, eqchan(), sizeof before);
         for (float x : eqtest::noise(100)) {
-            int32_t next = chantoggle == 0 ? 1 : 0;
-            EXPECT_EQ(bits(pluginproc(x)), bits(0.0f)) << "order " << order;
-            EXPECT_EQ(chantoggle, next) << "order " << order;
+            int32_t next = chantoggle() == 0 ? 1 : 0;
+            EXPECT_EQ(bits(eqbank.process(x)), bits(0.0f)) << "order " << order;
+            EXPECT_EQ(chantoggle(), next) << "order " << order;
         }
-        EXPECT_EQ(std::memcmp(before, eqchan, sizeof before), 0) << "order " << order;
+        EXPECT_EQ(std::memcmp(before, eqchan(), sizeof before), 0) << "order " << order;
     }
 }
 
@@ -116,8 +116,8 @@ TEST(equalizer_filter_bank, constant_input_settles_at_input_plus_offset)
         eqtest::design(800, lowg, midg, highg, 1, order);
         float y = 0;
         for (int i = 0; i < 40000; i++)
-            y = pluginproc(static_cast<float>(u));
-        for (const eqchannel& r : eqchan) {
+            y = eqbank.process(static_cast<float>(u));
+        for (const eqchannel& r : eqchan()) {
             for (int k = 1; k <= 5; k++) {
                 if (k <= order) {
                     EXPECT_NEAR(r.lowstate[k], u + 0.00001, 1e-6) << "order " << order << ", low section " << k;
@@ -166,7 +166,7 @@ TEST(equalizer_filter_bank, band_gains_act_on_their_own_bands)
             for (int i = 0; i < frames; i++) {
                 float x = static_cast<float>(0.5 * std::sin(2 * M_PI * p.hz * i / 44100.0));
                 for (int channel = 0; channel < 2; channel++) {
-                    float y = pluginproc(x);
+                    float y = eqbank.process(x);
                     if (i >= frames / 2) {
                         in += double(x) * x;
                         out += double(y) * y;

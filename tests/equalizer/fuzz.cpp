@@ -7,6 +7,7 @@
 
 #include "equalizer/design.h"
 #include "equalizer/filterbank.h"
+#include "equalizer/instance.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
 #include "common/values.h"
@@ -38,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     eq = p; // single-threaded here: no writer lock needed
     designfilters();
     for (int i = 0; i < 16; i++)
-        pluginproc(i % 3 ? 0.5f : -1.0f);
+        eqbank.process(i % 3 ? 0.5f : -1.0f);
     return 0;
 }

@@ -32,7 +32,7 @@ TEST(equalizer_race, audio_thread_beside_every_writer)
         long n = 0;
         while (!stop.load(std::memory_order_relaxed)) {
             for (float x : input)
-                allfinite = allfinite && std::isfinite(pluginproc(x));
+                allfinite = allfinite && std::isfinite(eqbank.process(x));
             n += input.size();
         }
         samples = n;

@@ -150,8 +150,8 @@ TEST(equalizer_presets, seven_lines_read_and_written)
 // What the design left in the records, once the next sample has taken it.
 eqchannel designed()
 {
-    pluginproc(0.0f);
-    return eqchan[0];
+    eqbank.process(0.0f);
+    return eqchan()[0];
 }
 
 TEST(equalizer_plugininit, reads_the_file_and_designs)

@@ -39,7 +39,7 @@ wavhead() {
 # The plug-ins, each folder beside its own settings file (or its lack of one).
 cp "$1" plughost.exe
 cp "$2" "$5" .
-mkdir eq eqbare big zero bigeq zeroeq unreadable dev "Zażółć gęślą jaźń" 音声フォルダ eq/sub
+mkdir eq eqbare big zero bigeq zeroeq unreadable dev renamed "Zażółć gęślą jaźń" 音声フォルダ eq/sub
 cp "$3" "$6" eq/
 cp "$3" eqbare/
 cp "$4" .
@@ -52,6 +52,9 @@ cp "$6" bigeq/ && truncate -s 1G bigeq/velbrin.ini
 ln -s /dev/zero zero/velmora.ini
 ln -s /dev/zero zeroeq/velbrin.ini
 mkdir unreadable/velmora.ini
+# velbrin under velmora's name: its export table still names it velbrin, so it reads
+# velbrin.ini and takes its samples as velbrin does.
+cp "$3" renamed/velmora.dll && cp "$6" renamed/
 # Beside a copy of plughost, a DLL named as the device plug-in that is none.
 cp "$1" dev/plughost.exe
 cp "$2" dev/plug-tesh.dll
@@ -105,6 +108,8 @@ snapshot() {
 table=$(cat <<'EOF'
 run|0|peak in 0\.50|#44100|velmora.dll in24.wav out.wav
 run|0|peak in 0\.50|=eqref.wav|eq/velbrin.dll in.wav out.wav
+run|0|peak in 0\.50|=eqref.wav|renamed/velmora.dll in.wav out.wav
+run|1|exports neither pluginproc nor pluginproc@4: it is neither velmora.dll nor velbrin.dll|-|plug-tesh.dll in.wav out.wav
 run|1|is the same file as the input|-|velmora.dll in.wav in.wav
 run|1|is the same file as the input|-|velmora.dll in.wav ./IN.WAV
 run|1|is the same file as the input|-|velmora.dll in.wav "$(winpath "$work/in.wav")"

@@ -1,4 +1,4 @@
-// The echo engine's pluginproc against a plain rendering of the same formulas (plain.cpp),
+// The echo engine's per-sample process against a plain rendering of the same formulas (plain.cpp),
 // in one process: both are called through the same kind of pointer over the same input, their
 // runs interleaved, and the best of several runs counts. Prints ns per sample and the ratio,
 // and whether the two gave the same bits; it passes or fails nothing.
@@ -18,6 +18,10 @@ namespace {
 using proc = float (*)(float);
 
 __attribute__((noinline)) float identity(float x) { return x; }
+
+// One engine, called through a forwarding function as the DLL's export calls its own.
+echoengine engine;
+__attribute__((noinline)) float engineproc(float x) { return engine.process(x); }
 
 // A second of music-like stereo: a few partials with a slow swell, and a little noise.
 std::vector<float> musiclike()
@@ -61,8 +65,7 @@ echoparams paramsof(const benchcase& c)
 
 void start(const echoparams& p)
 {
-    echo = p;
-    updateecho();
+    engine.update(p);
     plainupdate(p);
 }
 
@@ -87,7 +90,7 @@ long differences(const std::vector<float>& input, int rounds)
     long differ = 0;
     for (int k = 0; k < rounds; k++)
         for (float x : input) {
-            float a = pluginproc(x), b = plainproc(x);
+            float a = engineproc(x), b = plainproc(x);
             differ += std::memcmp(&a, &b, sizeof a) != 0;
         }
     return differ;
@@ -131,7 +134,7 @@ int main(int argc, char** argv)
         double engine = 1e30, plain = 1e30;
         start(p);
         for (int r = 0; r < runs; r++) {
-            engine = std::min(engine, run(pluginproc, music, rounds));
+            engine = std::min(engine, run(engineproc, music, rounds));
             plain = std::min(plain, run(plainproc, music, rounds));
         }
         char output[64];

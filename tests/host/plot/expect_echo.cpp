@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/values.h"
-#include "echo/engine.h"
+#include "echo/instance.h"
 #include "echo/settings.h"
 #include "tests/host/plot/plotcases.h"
 
@@ -22,7 +22,7 @@ std::vector<float> run(const std::string& ini, size_t calls, bool impulse)
         return {};
     std::vector<float> out(calls);
     for (size_t k = 0; k < calls; k++)
-        out[k] = pluginproc(impulse && k == 0 ? 1.0f : 0.0f);
+        out[k] = echoinstance.process(impulse && k == 0 ? 1.0f : 0.0f);
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/values.h"
 #include "equalizer/filterbank.h"
+#include "equalizer/instance.h"
 #include "equalizer/settings.h"
 #include "tests/host/plot/plotcases.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
             for (size_t n = 0; n < frames; n++) {
                 float x = static_cast<float>(input * std::sin(w * n));
                 for (int ch = 0; ch < 2; ch++)
-                    y[ch][n] = pluginproc(x);
+                    y[ch][n] = eqbank.process(x);
             }
             for (int ch = 0; ch < 2; ch++) {
                 double db = 20 * std::log10(amplitude(y[ch], w, settled) / input);

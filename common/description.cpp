@@ -1,0 +1,70 @@
+#include "common/description.h"
+
+#include <cmath>
+
+#include "common/values.h"
+
+const char* unittext(paramunit u)
+{
+    switch (u) {
+    case paramunit::percent:
+        return "%";
+    case paramunit::ms:
+        return "ms";
+    case paramunit::db:
+        return "dB";
+    case paramunit::hz:
+        return "Hz";
+    case paramunit::none:
+        break;
+    }
+    return "";
+}
+
+std::string valuetext(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return integertext(static_cast<int64_t>(v));
+    return doubletext(v);
+}
+
+std::vector<double> listvalues(const parameter& p)
+{
+    std::vector<double> out;
+    // Counted in whole steps, so that no sum of steps drifts off the editor's numbers.
+    const int n = static_cast<int>(std::lround((p.max - p.min) / p.step));
+    for (int i = 0; i <= n; i++)
+        out.push_back(p.descending ? p.max - p.step * i : p.min + p.step * i);
+    return out;
+}
+
+std::vector<std::string> listtexts(const parameter& p)
+{
+    if (p.kind == paramkind::choice)
+        return p.items;
+    std::vector<std::string> texts;
+    for (double v : listvalues(p))
+        texts.push_back(valuetext(v));
+    if (p.list.room == 0)
+        return texts;
+    std::vector<std::string> out(p.list.room);
+    for (size_t i = 0; i < texts.size() && p.list.first + i < out.size(); i++)
+        out[p.list.first + i] = texts[i];
+    return out;
+}
+
+bool listed(const parameter& p, double v)
+{
+    if (!(v >= p.min && v <= p.max))
+        return false;
+    double k = (v - p.min) / p.step;
+    return k == std::floor(k);
+}
+
+const parameter* findparameter(const effectdescription& e, const std::string& symbol)
+{
+    for (const parameter& p : e.parameters)
+        if (symbol == p.symbol)
+            return &p;
+    return nullptr;
+}

@@ -1,0 +1,82 @@
+// The shape in which each effect describes its parameters once: what the editor offers, what
+// the files hold and how a value reaches the engine. The editors build their lists from it, the
+// files take their defaults from it, and the host tools and other plug-in formats name, range
+// and convert the parameters with it. Portable: no Win32, no toolkit.
+#pragma once
+#include <string>
+#include <vector>
+
+enum class paramkind {
+    toggle,  // off 0, on 1 (a check box)
+    choice,  // a list of names; the value is the position in the list, 0 first
+    stepped, // min, min + step, ..., max, shown in a list of numbers
+};
+
+enum class paramunit { none, percent, ms, db, hz };
+
+// The unit as a host shows it: "", "%", "ms", "dB", "Hz".
+const char* unittext(paramunit u);
+
+// How a value of the table becomes the engine's (and back, in the effect's conversion).
+enum class enginemap {
+    percentsingle, // float(value / 100.0), as the editor turns "29" into 0.29f
+    single,        // float(value)
+    onflag,        // 1 when on, 0 when off; the engine counts only 1 as on
+    typefromone,   // list position + 1 (the echo's types 1, 2, 3)
+    typefromzero,  // list position itself (the equalizer's types 0, 1, 2)
+    text,          // the number as the editor's text ("-6", "800"); the engine reads the text
+    integer,       // the number itself, a 32-bit integer
+};
+
+// How an editor holds a stepped parameter's list: an array of room texts whose entries from
+// first on are the values in the editor's order, the remaining ones empty. room 0: the editor
+// adds the items one by one, and the list is just the values.
+struct listlayout {
+    int first = 0;
+    int room = 0;
+};
+
+struct parameter {
+    const char* symbol; // letters and digits, starting with a letter: "tap1vol", "midfreq"
+    const char* name;   // in the editor's words: "echo1 volume", "midfreq"
+    paramkind kind;
+    paramunit unit;
+    double min, max, step; // a choice runs 0 .. items - 1, a toggle 0 .. 1, both in steps of 1
+    bool descending;       // the editor lists the largest value first
+    double filedefault;    // what reading an empty settings file gives
+    double presetdefault;  // what reading an empty preset file gives
+    double startvalue;     // the value at module start, before any file is read
+    bool startlisted;      // false when the start value is none of the editor's (silence)
+    std::vector<std::string> items; // a choice's names, in the editor's order
+    int iniline;                    // line in the settings file, 1 first
+    int presetline;                 // line in the preset file
+    listlayout list;
+    enginemap map;
+};
+
+// The number as the editors write it in a list: "200", "-20"; a fraction as a double's text.
+std::string valuetext(double v);
+
+// The values the editor offers, in its order (largest first when descending).
+std::vector<double> listvalues(const parameter& p);
+
+// The editor's list as it holds it: a choice's names, or a stepped parameter's values as texts
+// laid out as in listlayout.
+std::vector<std::string> listtexts(const parameter& p);
+
+// True when v is one of the values the editor offers.
+bool listed(const parameter& p, double v);
+
+// What each effect offers about itself, beside its parameters.
+struct effectdescription {
+    const char* name;         // "velmora"
+    const char* dllname;      // "velmora.dll", as its export table names it
+    const char* settingsname; // "velmora.ini"
+    const char* presetextension; // ".mora"
+    const char* sampleexport; // the per-sample export: "pluginproc" (C) or "pluginproc@4"
+    bool stdcallsample;       // whether that export removes its own argument
+    const std::vector<parameter>& parameters;
+};
+
+// The parameter of that symbol, or null.
+const parameter* findparameter(const effectdescription& e, const std::string& symbol);

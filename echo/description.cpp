@@ -1,0 +1,157 @@
+#include "echo/description.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/values.h"
+
+namespace {
+
+// Symbols and names live as long as the table: kept in static strings made once.
+struct tapwords {
+    std::string onsymbol, volsymbol, delaysymbol, feedbacksymbol;
+    std::string onname, volname, delayname, feedbackname;
+};
+
+const tapwords& words(int t)
+{
+    static const std::vector<tapwords> all = [] {
+        std::vector<tapwords> w(5);
+        for (int n = 1; n <= 4; n++) {
+            std::string tap = "tap" + std::to_string(n), echo = "echo" + std::to_string(n);
+            w[n] = {tap + "on", tap + "vol", tap + "delay", tap + "feedback",
+                    echo, echo + " volume", echo + " delay", echo + " feedback"};
+        }
+        return w;
+    }();
+    return all[t];
+}
+
+// The editor's three lists per tap: volume "200" .. "0" filling all 201 entries, delay
+// "2000" .. "25" in an array of 101, feedback "99" .. "0" from entry 1 of 101. A tap's lines
+// in "velmora.ini" follow the window's place (lines 1 and 2); a preset starts with them.
+std::vector<parameter> maketable()
+{
+    std::vector<parameter> t;
+    t.push_back({"type", "type", paramkind::choice, paramunit::none, 0, 2, 1, false,
+                 1, 0, -1, false, {"off", "combine", "serial"}, 84, 17, {}, enginemap::typefromone});
+    for (int n = 1; n <= 4; n++) {
+        const tapwords& w = words(n);
+        int ini = 3 + (n - 1) * 4, preset = 1 + (n - 1) * 4;
+        t.push_back({w.onsymbol.c_str(), w.onname.c_str(), paramkind::toggle, paramunit::none,
+                     0, 1, 1, false, 1, 1, 0, true, {}, ini + 3, preset + 3, {},
+                     enginemap::onflag});
+        t.push_back({w.volsymbol.c_str(), w.volname.c_str(), paramkind::stepped,
+                     paramunit::percent, 0, 200, 1, true, 100, 100, 100, true, {}, ini, preset,
+                     {0, 201}, enginemap::percentsingle});
+        t.push_back({w.delaysymbol.c_str(), w.delayname.c_str(), paramkind::stepped,
+                     paramunit::ms, 25, 2000, 25, true, 100, 100, 100, true, {}, ini + 1,
+                     preset + 1, {0, 101}, enginemap::single});
+        t.push_back({w.feedbacksymbol.c_str(), w.feedbackname.c_str(), paramkind::stepped,
+                     paramunit::percent, 0, 99, 1, true, 50, 50, 50, true, {}, ini + 2,
+                     preset + 2, {1, 101}, enginemap::percentsingle});
+    }
+    return t;
+}
+
+// Percent of a stored factor: the editor's whole number when the factor is the one the editor
+// makes of it, else the factor's exact hundredfold (exact in a double, and divided by 100.0
+// it gives the factor back).
+double percentof(float f)
+{
+    const double exact = static_cast<double>(f) * 100;
+    if (!std::isfinite(exact))
+        return exact;
+    const double whole = std::floor(exact + 0.5);
+    return static_cast<float>(whole / 100.0) == f ? whole : exact;
+}
+
+} // namespace
+
+const std::vector<parameter>& echoparameters()
+{
+    static const std::vector<parameter> table = maketable();
+    return table;
+}
+
+const effectdescription& echodescription()
+{
+    static const effectdescription d = {"velmora", "velmora.dll", "velmora.ini", ".mora",
+                                        "pluginproc", false, echoparameters()};
+    return d;
+}
+
+double echovalue(const echoparams& p, int index)
+{
+    if (index == echotypeparameter)
+        return p.echotype >= 1 && p.echotype <= 3 ? p.echotype - 1 : -1;
+    const int t = 1 + (index - 1) / 4;
+    switch (static_cast<tapfield>((index - 1) % 4)) {
+    case tapfield::on:
+        return p.tapon[t] == 1 ? 1 : 0;
+    case tapfield::vol:
+        return percentof(p.tapvol[t]);
+    case tapfield::delay:
+        return p.tapdelay[t];
+    case tapfield::feedback:
+        return percentof(p.tapfeedback[t]);
+    }
+    return 0;
+}
+
+void setechovalue(echoparams& p, int index, double value)
+{
+    if (index == echotypeparameter) {
+        const int32_t item = tointeger(value);
+        p.echotype = item >= 0 && item <= 2 ? item + 1 : 0;
+        return;
+    }
+    const int t = 1 + (index - 1) / 4;
+    switch (static_cast<tapfield>((index - 1) % 4)) {
+    case tapfield::on:
+        p.tapon[t] = value >= 0.5 ? 1 : 0;
+        break;
+    case tapfield::vol:
+        p.tapvol[t] = static_cast<float>(value / 100.0);
+        break;
+    case tapfield::delay:
+        p.tapdelay[t] = static_cast<float>(value);
+        break;
+    case tapfield::feedback:
+        p.tapfeedback[t] = static_cast<float>(value / 100.0);
+        break;
+    }
+}
+
+std::vector<double> echovalues(const echoparams& p)
+{
+    std::vector<double> v(echoparametercount);
+    for (int i = 0; i < echoparametercount; i++)
+        v[i] = echovalue(p, i);
+    return v;
+}
+
+void setechovalues(echoparams& p, const std::vector<double>& values)
+{
+    for (int i = 0; i < echoparametercount && i < static_cast<int>(values.size()); i++)
+        setechovalue(p, i, values[i]);
+}
+
+echoparams echodefaults(double parameter::*which)
+{
+    echoparams p{};
+    const std::vector<parameter>& table = echoparameters();
+    for (int i = 0; i < echoparametercount; i++)
+        setechovalue(p, i, table[i].*which);
+    return p;
+}
+
+echoparams echostartparams()
+{
+    echoparams p = echodefaults(&parameter::startvalue);
+    p.tapvol[0] = p.tapvol[1];
+    p.tapdelay[0] = p.tapdelay[1];
+    p.tapfeedback[0] = p.tapfeedback[1];
+    p.tapon[0] = p.tapon[1];
+    return p;
+}

@@ -1,0 +1,40 @@
+// velmora's parameters, each named once: the type and, for each of the four taps, on, volume,
+// delay and feedback, with the editor's ranges, steps and words, the files' lines and
+// defaults, and the conversion between the table's values and the engine's parameters.
+// Portable: the editor, the files, the host tools and other plug-in formats read it.
+#pragma once
+#include <vector>
+
+#include "common/description.h"
+#include "echo/engine.h"
+
+// In the table's order: "type", then "tap1on", "tap1vol", "tap1delay", "tap1feedback",
+// "tap2on", ... "tap4feedback".
+constexpr int echoparametercount = 17;
+constexpr int echotypeparameter = 0;
+enum class tapfield { on, vol, delay, feedback };
+constexpr int echotapparameter(int tap, tapfield f) { return 1 + (tap - 1) * 4 + static_cast<int>(f); }
+
+const std::vector<parameter>& echoparameters();
+const effectdescription& echodescription();
+
+// The table's value of one parameter in p: the type's list position (-1 for a type that is
+// none of the list: silence), 0 or 1 for on, percent for volume and feedback, ms for delay.
+// A value the editor sets reads back as the very number it offers (0.29f as 29).
+double echovalue(const echoparams& p, int index);
+// Sets one parameter in p as the editor does (29 % becomes float(29 / 100.0)); every field
+// the table does not name stays. echovalue(setechovalue(v)) gives v back for every value the
+// editor offers, and setechovalue(echovalue(p)) leaves the volumes, delays and feedbacks bit for
+// bit.
+void setechovalue(echoparams& p, int index, double value);
+
+std::vector<double> echovalues(const echoparams& p);
+void setechovalues(echoparams& p, const std::vector<double>& values);
+
+// The parameters with every value at the table's default of that kind: what reading an empty
+// settings file gives (&parameter::filedefault), an empty preset (&parameter::presetdefault),
+// or module start (&parameter::startvalue; a type that is none of the list is 0, silence).
+echoparams echodefaults(double parameter::*which);
+
+// Module start: echodefaults(&parameter::startvalue), with slot 0 (never read) as tap 1.
+echoparams echostartparams();

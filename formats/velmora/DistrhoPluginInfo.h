@@ -1,0 +1,16 @@
+// What DPF needs to know of velmora at compile time. The URI and the VST3 class id (made from
+// the unique id in plugin.cpp) never change between versions: hosts find sessions' plug-ins by them.
+#pragma once
+
+#define DISTRHO_PLUGIN_BRAND "velplugins"
+#define DISTRHO_PLUGIN_NAME "velmora"
+#define DISTRHO_PLUGIN_URI "urn:velplugins:velmora"
+
+#define DISTRHO_PLUGIN_HAS_UI 0
+#define DISTRHO_PLUGIN_IS_RT_SAFE 1
+#define DISTRHO_PLUGIN_NUM_INPUTS 2
+#define DISTRHO_PLUGIN_NUM_OUTPUTS 2
+#define DISTRHO_PLUGIN_WANT_PROGRAMS 1
+
+#define DISTRHO_PLUGIN_LV2_CATEGORY "lv2:DelayPlugin"
+#define DISTRHO_PLUGIN_VST3_CATEGORIES "Fx|Delay|Stereo"

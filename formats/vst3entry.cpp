@@ -1,0 +1,81 @@
+// The VST3 entry of both plug-ins: DPF's own, with one addition.
+//
+// Without an interface of its own, DPF 1.6 serves the VST3 edit controller and the processor
+// from one object, and hands a host's parameter change to the plug-in only inside process().
+// A value the host sets through the edit controller while no audio runs (a session saved at
+// once, or a bypassed plug-in) therefore never reaches the plug-in, the state DPF saves (the
+// plug-in's own values) misses it, and a reopened session restores the old value over the
+// host's. Here the edit controller's set_parameter_normalised also hands the value to the
+// plug-in at once; the plug-in only records it (setParameterValue is safe on any thread) and
+// applies it at its next block, so a later process() delivering the same value changes nothing.
+#define GetPluginFactory dpfpluginfactory
+#include <DistrhoPluginMain.cpp>
+#undef GetPluginFactory
+
+#include "formats/velplugin.h"
+
+namespace {
+
+using namespace DISTRHO;
+
+// DPF's functions, the same for every object of a kind, kept once each.
+decltype(v3_plugin_factory::create_instance) dpfcreate = nullptr;
+decltype(v3_funknown::query_interface) dpfquery = nullptr;
+decltype(v3_edit_controller::set_parameter_normalised) dpfsetnormalised = nullptr;
+
+v3_result V3_API setnormalised(void* self, v3_param_id rindex, double normalized)
+{
+    const v3_result result = dpfsetnormalised(self, rindex, normalized);
+    if (result != V3_OK || rindex < kVst3InternalParameterCount || !(normalized >= 0.0 && normalized <= 1.0))
+        return result;
+    dpf_edit_controller* const controller = *static_cast<dpf_edit_controller**>(self);
+    PluginVst3* const vst3 = controller->vst3;
+    if (vst3 == nullptr)
+        return result;
+    velplugin* const plugin = static_cast<velplugin*>(vst3->getInstancePointer());
+    plugin->sethostvalue(rindex - kVst3InternalParameterCount,
+                         static_cast<float>(vst3->normalizedParameterToPlain(rindex, normalized)));
+    return result;
+}
+
+v3_result V3_API query(void* self, const v3_tuid iid, void** iface)
+{
+    const v3_result result = dpfquery(self, iid, iface);
+    if (result == V3_OK && v3_tuid_match(iid, v3_edit_controller_iid)) {
+        dpf_edit_controller* const controller = *static_cast<dpf_edit_controller**>(*iface);
+        if (controller->ctrl.set_parameter_normalised != setnormalised) {
+            dpfsetnormalised = controller->ctrl.set_parameter_normalised;
+            controller->ctrl.set_parameter_normalised = setnormalised;
+        }
+    }
+    return result;
+}
+
+v3_result V3_API create(void* self, const v3_tuid classid, const v3_tuid iid, void** instance)
+{
+    const v3_result result = dpfcreate(self, classid, iid, instance);
+    if (result == V3_OK && v3_tuid_match(classid, *reinterpret_cast<const v3_tuid*>(&dpf_tuid_class))) {
+        dpf_component* const component = *static_cast<dpf_component**>(*instance);
+        if (component->query_interface != query) {
+            dpfquery = component->query_interface;
+            component->query_interface = query;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+DISTRHO_PLUGIN_EXPORT
+const void* GetPluginFactory(void);
+
+const void* GetPluginFactory(void)
+{
+    const void* const pointer = dpfpluginfactory();
+    dpf_factory* const factory = *static_cast<dpf_factory* const*>(pointer);
+    if (factory->v1.create_instance != create) {
+        dpfcreate = factory->v1.create_instance;
+        factory->v1.create_instance = create;
+    }
+    return pointer;
+}
