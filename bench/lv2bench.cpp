@@ -222,11 +222,12 @@ bool isfile(const std::string& path) {
 void addpath(LilvWorld* world, const std::string& dir) {
   if (!isdir(dir))
     fail(1, "--lv2-path %s: no such folder", dir.c_str());
-  std::string path = dir;
+  // lilv takes absolute folders only.
+  char* real = realpath(dir.c_str(), nullptr);
+  std::string path = real;
+  std::free(real);
   if (isfile(path + "/manifest.ttl")) {
-    char* real = realpath(path.c_str(), nullptr);
-    LilvNode* bundle = lilv_new_file_uri(world, nullptr, (std::string(real) + "/").c_str());
-    std::free(real);
+    LilvNode* bundle = lilv_new_file_uri(world, nullptr, (path + "/").c_str());
     lilv_world_load_bundle(world, bundle);
     lilv_node_free(bundle);
     return;

@@ -29,8 +29,12 @@ expect 0 '^bypass: +[0-9]+\.[0-9]+ ns per sample' --lv2-path "$bundle" $quick $u
 expect 0 'checksum [0-9a-f]{16}$' --lv2-path "$bundle" $quick $uri gain=2
 # Unity gain gives the input back, which the report points out.
 expect 0 'equals the input' --lv2-path "$bundle" $quick $uri gain=1
-# A folder of bundles works as well as the bundle itself, and a block length other than 1024.
-expect 0 '^own:' --lv2-path "$(dirname "$bundle")" $quick --block 64 $uri
+# A folder of bundles works as well as the bundle itself, named from the current folder too,
+# and a block length other than 1024.
+here=$(pwd)
+cd "$(dirname "$bundle")/.."
+expect 0 '^own:' --lv2-path "$(basename "$(dirname "$bundle")")" $quick --block 64 $uri
+cd "$here"
 # The same settings give the same output, run to run.
 "$bench" --lv2-path "$bundle" $quick $uri gain=3 | grep checksum >"$work/a"
 "$bench" --lv2-path "$bundle" $quick $uri gain=3 | grep checksum >"$work/b"
