@@ -1,9 +1,9 @@
 #!/bin/sh
 # Times our LV2 plug-ins against the LV2 plug-ins a Linux user would pick instead, with lv2bench
-# (bench/lv2bench.cpp): the same in-memory 10-minute stereo signal, 1024-frame blocks, the median
-# of 7 runs after a warm-up, each plug-in's own cost (its run less the host's bypass copy, timed
-# alternately with it). One run of this script makes the whole table, on one machine, and
-# writes it to docs/bench-peers.md as well as printing it.
+# (bench/lv2bench.cpp): the same in-memory 10-minute stereo signal, 1024-frame blocks, each
+# plug-in's own cost (its runs less the host's bypass copy, timed alternately with them) as the
+# median of 9 runs over three passes. One run of this script makes the whole table, on one
+# machine, and writes it to docs/bench-peers.md as well as printing it.
 #
 #   scripts/bench-peers.sh [lv2bench options, e.g. --seconds 60 for a quick look]
 #
