@@ -35,6 +35,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -419,6 +420,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The command line's values, set over the default state once that is loaded.
+  std::vector<std::pair<size_t, float>> chosen;
   std::string settings;
   for (const std::string& a : assignments) {
     std::string symbol = a.substr(0, a.find('=')), text = a.substr(a.find('=') + 1);
@@ -434,7 +437,7 @@ int main(int argc, char** argv) {
            uri.c_str());
     if ((!std::isnan(found->low) && v < found->low) || (!std::isnan(found->high) && v > found->high))
       fail(3, "%s: outside %g to %g", a.c_str(), found->low, found->high);
-    values[static_cast<size_t>(found - ports.begin())] = v;
+    chosen.emplace_back(static_cast<size_t>(found - ports.begin()), v);
     settings += (settings.empty() ? "" : " ") + a;
   }
 
@@ -512,6 +515,8 @@ int main(int argc, char** argv) {
     }
   }
   lilv_node_free(loaddefault);
+  for (auto [index, v] : chosen)
+    values[index] = v;
 
   // Buffers. The signal and the output hold the whole length, so no block meets a warm cache
   // that a host streaming from disk would not give it either.
@@ -519,8 +524,9 @@ int main(int argc, char** argv) {
   std::vector<float> out[2] = {std::vector<float>(frames), std::vector<float>(frames)};
   makesignal(in[0], in[1], rate);
   std::vector<float> silence(block, 0.0f), scratch(block, 0.0f);
-  std::vector<uint32_t> audioins, audioouts, atomins, atomouts;
+  std::vector<uint32_t> audioins, audioouts;
   std::vector<std::vector<uint64_t>> atoms; // 8-byte aligned, as atoms are
+  std::vector<LV2_Atom*> inatoms, outatoms;
   for (uint32_t i = 0; i < count; i++) {
     switch (ports[i].type) {
     case kind::audioin: audioins.push_back(i); break;
@@ -531,7 +537,8 @@ int main(int argc, char** argv) {
     case kind::atomout:
       atoms.emplace_back(atomsize / 8 + 1, 0);
       lilv_instance_connect_port(instance, i, atoms.back().data());
-      (ports[i].type == kind::atomin ? atomins : atomouts).push_back(i);
+      (ports[i].type == kind::atomin ? inatoms : outatoms)
+        .push_back(reinterpret_cast<LV2_Atom*>(atoms.back().data()));
       break;
     case kind::cvin: lilv_instance_connect_port(instance, i, silence.data()); break;
     case kind::other:
@@ -547,19 +554,6 @@ int main(int argc, char** argv) {
     lilv_instance_connect_port(instance, audioins[k], silence.data());
   for (size_t k = 2; k < audioouts.size(); k++)
     lilv_instance_connect_port(instance, audioouts[k], scratch.data());
-  std::vector<LV2_Atom*> inatoms, outatoms;
-  {
-    size_t a = 0;
-    for (uint32_t i = 0; i < count; i++) {
-      if (ports[i].type == kind::atomin)
-        inatoms.push_back(reinterpret_cast<LV2_Atom*>(atoms[a].data()));
-      if (ports[i].type == kind::atomout)
-        outatoms.push_back(reinterpret_cast<LV2_Atom*>(atoms[a].data()));
-      if (ports[i].type == kind::atomin || ports[i].type == kind::atomout ||
-          ports[i].type == kind::other)
-        a++;
-    }
-  }
   LV2_URID sequenceid = urids.map(LV2_ATOM__Sequence), chunkid = urids.map(LV2_ATOM__Chunk);
   size_t ins = std::min<size_t>(audioins.size(), 2), outs = std::min<size_t>(audioouts.size(), 2);
 
