@@ -4,13 +4,27 @@
 set -eu
 
 main="cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 sox"
+# The LV2 and VST3 plug-ins for Linux: DPF's sources, and the native build they are part of
+# (clang with its sanitizer runtime, for makesettings, which writes their presets, and
+# GoogleTest, which its configure step looks for).
+main="$main dpf-source"
+main="$main clang-14"
+main="$main libclang-rt-14-dev"
+main="$main libgtest-dev"
 test="$main clang-14 libclang-rt-14-dev libgtest-dev xvfb xauth libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386"
 # The screen tests: real pointer and key input, pictures, window trees.
 test="$test xdotool imagemagick x11-utils"
 # plughost plot's pictures are read back as XML, with their numbers.
 test="$test python3"
+# The plug-ins in a real DAW (the harness in shared/daw): Ardour, lv2info, and numpy for the
+# harness's comparisons.
+test="$test ardour"
+test="$test lilv-utils"
+test="$test python3-numpy"
 # lv2bench, the LV2 benchmark host, and its test's probe plug-in: lilv and the LV2 headers.
-test="$test pkg-config liblilv-dev lv2-dev"
+test="$test pkg-config"
+test="$test liblilv-dev"
+test="$test lv2-dev"
 case "${1:-main}" in
   main) wanted=$main ;;
   test) wanted=$test ;;

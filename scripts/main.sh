@@ -9,6 +9,9 @@ if [ "${1:-}" != "--built" ]; then
   cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
   cmake --build build/win32
   (cd build/win32 && cpack -G ZIP >/dev/null)
+  # The LV2 and VST3 plug-ins for Linux, natively, and their package.
+  CXX=clang++-14 cmake -S . -B build/native -G Ninja
+  cmake --build build/native --target plugins_package
 fi
 
 # The rest runs under Wine, which scripts/winejob.sh starts and ends around it.
@@ -40,3 +43,4 @@ fi
 echo "wrote $run/sample-velmora.wav$( [ -f velbrin.dll ] && echo " and $run/sample-velbrin.wav")"
 echo "pictures: $run/velmora.svg$( [ -f velbrin.dll ] && echo " and $run/velbrin.svg") (also in docs/)"
 echo "package: $(cd "$top" && ls build/win32/velplugins-*.zip)"
+echo "Linux plug-ins: $(cd "$top" && ls build/native/velplugins-*-linux-x86_64.tar.gz)"

@@ -96,7 +96,8 @@ protected:
 
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
-        const bool design = designchanged.exchange(false, std::memory_order_acquire);
+        const uint32_t start = playbackstart(frames);
+        const bool design = designchanged.exchange(false, std::memory_order_acquire) || start == 0;
         const bool outgain = gainchanged.exchange(false, std::memory_order_acquire);
         if (design || outgain) {
             toparams();
@@ -105,7 +106,15 @@ protected:
             else
                 designer->applyoutgain(params, *bank);
         }
-        bank->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
+        if (start == 0 || start == frames) {
+            bank->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
+            return;
+        }
+        // A design takes effect at the start of the next block: the second part here.
+        bank->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
+        designer->design(params, *bank);
+        bank->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
+                      frames - start);
     }
 
 private:

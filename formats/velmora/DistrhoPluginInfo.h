@@ -11,6 +11,8 @@
 #define DISTRHO_PLUGIN_NUM_INPUTS 2
 #define DISTRHO_PLUGIN_NUM_OUTPUTS 2
 #define DISTRHO_PLUGIN_WANT_PROGRAMS 1
+// The transport, to start afresh where playback starts (formats/velplugin.h).
+#define DISTRHO_PLUGIN_WANT_TIMEPOS 1
 
 #define DISTRHO_PLUGIN_LV2_CATEGORY "lv2:DelayPlugin"
 #define DISTRHO_PLUGIN_VST3_CATEGORIES "Fx|Delay|Stereo"

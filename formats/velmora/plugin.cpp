@@ -105,9 +105,18 @@ protected:
 
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
-        if (changed.exchange(false, std::memory_order_acquire))
+        const uint32_t start = playbackstart(frames);
+        if (changed.exchange(false, std::memory_order_acquire) || start == 0)
             engine->update(toparams(values));
-        engine->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
+        if (start == 0 || start == frames) {
+            engine->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
+            return;
+        }
+        // An update takes effect at the start of the next block: the second part here.
+        engine->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
+        engine->update(toparams(values));
+        engine->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
+                        frames - start);
     }
 
 private:
