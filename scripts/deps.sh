@@ -26,6 +26,10 @@ test="$test python3"
 test="$test ardour"
 test="$test lilv-utils"
 test="$test python3-numpy"
+# lv2bench, the LV2 benchmark host, and its test's probe plug-in: lilv and the LV2 headers.
+test="$test pkg-config"
+test="$test liblilv-dev"
+test="$test lv2-dev"
 case "${1:-main}" in
   main) wanted=$main ;;
   test) wanted=$test ;;
