@@ -147,11 +147,11 @@ private:
     }
     static void addextension(HWND dialog)
     {
-        char spec[MAX_PATH] = {}, folder[MAX_PATH] = {};
-        if (SendMessageA(dialog, CDM_GETSPEC, sizeof spec, reinterpret_cast<LPARAM>(spec)) <= 0 ||
+        char typed[MAX_PATH] = {}, folder[MAX_PATH] = {};
+        if (SendMessageA(dialog, CDM_GETSPEC, sizeof typed, reinterpret_cast<LPARAM>(typed)) <= 0 ||
             SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder)) <= 0)
             return;
-        std::string name = spec;
+        std::string name = typed;
         if (name.empty() || name.find_first_of(".*?\\/:\"") != std::string::npos)
             return;
         std::string path = std::string(folder) + "\\" + name;
