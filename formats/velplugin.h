@@ -1,7 +1,17 @@
-// The base of both plug-in classes: DPF's Plugin, and the one door the VST3 entry needs.
+// The base of both plug-in classes: DPF's Plugin, and the one door the VST3 entry needs
+// (velplugin); and what both effects do alike with their parameters and factory presets
+// (effectplugin), so that each effect's class keeps only its engine, what a change means to
+// it, and its run.
 #pragma once
 #include <DistrhoPlugin.hpp>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "common/description.h"
+#include "formats/describe.h"
 
 class velplugin : public DISTRHO::Plugin {
 public:
@@ -20,6 +30,17 @@ public:
     }
 
 protected:
+    const char* getMaker() const override { return "velplugins"; }
+    const char* getLicense() const override { return "Proprietary"; }
+    uint32_t getVersion() const override { return d_version(VELPLUGINS_MAJOR, VELPLUGINS_MINOR, VELPLUGINS_PATCH); }
+
+    // The rate the engines are made for: a host's rate rounded, within the engines' range.
+    static int32_t enginerate(double rate)
+    {
+        const long r = std::lround(rate);
+        return static_cast<int32_t>(r < 8000 ? 8000 : r > 192000 ? 192000 : r);
+    }
+
     // Where in a block of the given frames the host's playback starts, or frames when it does
     // not. A start is the host's transport going from stopped to rolling; while it rolls
     // through a pre-roll before the session's start (negative positions) the start waits for
@@ -55,4 +76,68 @@ private:
     const uint32_t parametercount;
     bool rolling = false;
     bool starting = false;
+};
+
+// An effect of count parameters, described as its one description describes them, whose
+// programs are the factory presets of its table (a preset type of formats/presets.cmake).
+template <uint32_t count, typename preset>
+class effectplugin : public velplugin {
+public:
+    effectplugin(const std::vector<parameter>& description, const preset* presets, uint32_t presetcount)
+        : velplugin(count, presetcount)
+        , description(description)
+        , presets(presets)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            values[i].store(static_cast<float>(description[i].filedefault));
+    }
+
+protected:
+    // What a real change of the parameter at index means to the effect, told from
+    // setParameterValue on whatever thread the host calls it: only a flag its run reads.
+    virtual void valuechanged(uint32_t index) = 0;
+
+    // The value the host last set (or the default), for the effect's run.
+    float value(uint32_t index) const { return values[index].load(); }
+
+    void initParameter(uint32_t index, DISTRHO::Parameter& parameter) override
+    {
+        describe(description[index], parameter);
+    }
+
+    void initProgramName(uint32_t index, DISTRHO::String& name) override
+    {
+        name = presets[index].name;
+    }
+
+    float getParameterValue(uint32_t index) const override
+    {
+        return values[index].load();
+    }
+
+    // Hosts call this from their audio thread (LV2, and VST3 inside process) or while no
+    // audio runs (VST3 state and programs). It only records the value: what a host saves is
+    // always the last value it set, and the effect takes the change at the next block's start.
+    void setParameterValue(uint32_t index, float value) override
+    {
+        value = wholevalue(value);
+        if (values[index].load() == value)
+            return;
+        values[index].store(value);
+        valuechanged(index);
+    }
+
+    void loadProgram(uint32_t index) override
+    {
+        const preset& p = presets[index];
+        for (uint32_t v = 0; v < p.count; ++v)
+            for (uint32_t i = 0; i < count; ++i)
+                if (std::strcmp(description[i].symbol, p.values[v].symbol) == 0)
+                    setParameterValue(i, p.values[v].value);
+    }
+
+private:
+    const std::vector<parameter>& description;
+    const preset* const presets;
+    std::atomic<float> values[count];
 };

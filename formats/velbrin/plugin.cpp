@@ -4,38 +4,22 @@
 #include <DistrhoPlugin.hpp>
 
 #include <atomic>
-#include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "equalizer/description.h"
 #include "equalizer/design.h"
 #include "equalizer/filterbank.h"
 #include "equalizer/params.h"
-#include "formats/describe.h"
 #include "formats/velplugin.h"
 #include "formats/velbrin/presets.h"
 
 START_NAMESPACE_DISTRHO
 
-namespace {
-
-constexpr uint32_t paramcount = eqparametercount;
-
-const parameter& describedas(uint32_t index)
-{
-    return eqparameters()[index];
-}
-
-} // namespace
-
-class velbrinplugin : public velplugin {
+class velbrinplugin : public effectplugin<eqparametercount, velbrinpreset> {
 public:
     velbrinplugin()
-        : velplugin(paramcount, velbrinpresetcount)
+        : effectplugin(eqparameters(), velbrinpresets, velbrinpresetcount)
     {
-        for (uint32_t i = 0; i < paramcount; ++i)
-            values[i].store(static_cast<float>(describedas(i).filedefault));
         makebank(getSampleRate());
     }
 
@@ -46,47 +30,14 @@ protected:
         return "A three-band equalizer: low, mid and high gains around a mid frequency, one to "
                "five sections per crossover, and the types equal and cross.";
     }
-    const char* getMaker() const override { return "velplugins"; }
-    const char* getLicense() const override { return "Proprietary"; }
-    uint32_t getVersion() const override { return d_version(VELPLUGINS_MAJOR, VELPLUGINS_MINOR, VELPLUGINS_PATCH); }
     int64_t getUniqueId() const override { return d_cconst('v', 'B', 'r', 'n'); }
 
-    void initParameter(uint32_t index, Parameter& parameter) override
+    // The bank takes the change at the next block's start. Only a real change of a design
+    // parameter designs again (and so restarts the filter memory); the output gain alone
+    // keeps it.
+    void valuechanged(uint32_t index) override
     {
-        describe(describedas(index), parameter);
-    }
-
-    void initProgramName(uint32_t index, String& name) override
-    {
-        name = velbrinpresets[index].name;
-    }
-
-    float getParameterValue(uint32_t index) const override
-    {
-        return values[index].load();
-    }
-
-    // Hosts call this from their audio thread (LV2, and VST3 inside process) or while no
-    // audio runs (VST3 state and programs). It only records the value: what a host saves is
-    // always the last value it set, and the bank takes the change at the next block's start.
-    // Only a real change of a design parameter designs again (and so restarts the filter
-    // memory); the output gain alone keeps it.
-    void setParameterValue(uint32_t index, float value) override
-    {
-        value = wholevalue(value);
-        if (values[index].load() == value)
-            return;
-        values[index].store(value);
         (index == eqgain ? gainchanged : designchanged).store(true, std::memory_order_release);
-    }
-
-    void loadProgram(uint32_t index) override
-    {
-        const velbrinpreset& preset = velbrinpresets[index];
-        for (uint32_t v = 0; v < preset.count; ++v)
-            for (uint32_t i = 0; i < paramcount; ++i)
-                if (std::strcmp(describedas(i).symbol, preset.values[v].symbol) == 0)
-                    setParameterValue(i, preset.values[v].value);
     }
 
     void sampleRateChanged(double rate) override
@@ -120,10 +71,8 @@ protected:
 private:
     void makebank(double rate)
     {
-        const long r = std::lround(rate);
-        const int32_t hz = static_cast<int32_t>(r < 8000 ? 8000 : r > 192000 ? 192000 : r);
         bank.reset(new filterbank());
-        designer.reset(new eqdesigner(hz));
+        designer.reset(new eqdesigner(enginerate(rate)));
         toparams();
         designer->design(params, *bank);
         designchanged.store(false);
@@ -134,11 +83,10 @@ private:
     // the design reads only the numbers, and setting them allocates nothing).
     void toparams()
     {
-        for (uint32_t i = 0; i < paramcount; ++i)
-            seteqnumber(params, static_cast<int>(i), values[i].load());
+        for (uint32_t i = 0; i < eqparametercount; ++i)
+            seteqnumber(params, static_cast<int>(i), value(i));
     }
 
-    std::atomic<float> values[paramcount];
     std::atomic<bool> designchanged{false};
     std::atomic<bool> gainchanged{false};
     eqparams params{};
