@@ -9,6 +9,7 @@
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
 #include "tests/editors/host.h"
+#include "tests/editors/opening.h"
 #include "tests/editors/reference.h"
 
 using namespace host;
@@ -197,16 +198,10 @@ TEST_CASE(typed_values_take_effect_on_enter)
     if (!loaded(e))
         return;
     audio a({{&e, eqsample}});
-    a.pause();
-    e.plugininit();
-    e.startpluginmain();
-    HWND win = ready(e);
-    EXPECT_TRUE(win != nullptr);
+    eqparams p = s.p;
+    HWND win = openeq(a, e, p);
     if (!win)
         return;
-    eqparams p = s.p;
-    eqreference(p);
-    a.resume();
     a.play(10000);
 
     HWND gain = control(win, eqgain);
@@ -284,15 +279,9 @@ TEST_CASE(an_enter_that_answers_a_box_stays_there)
     preset.lowtext = "3";
     writebytes(e.folder + "\\save\\odd.brin", brintext(preset));
     audio a({{&e, eqsample}});
-    a.pause();
-    e.plugininit();
-    e.startpluginmain();
-    HWND win = ready(e);
-    EXPECT_TRUE(win != nullptr);
+    HWND win = openeq(a, e, s.p);
     if (!win)
         return;
-    eqreference(s.p);
-    a.resume();
     focus(win);
     a.pause();
     input::key("l");
@@ -410,13 +399,7 @@ TEST_CASE(values_in_no_list_are_shown)
     preset.tapdelay[4] = 670.0f;
     writebytes(e.folder + "\\save\\p330.mora", moratext(preset));
     audio a({{&e, echosample}});
-    a.pause();
-    e.plugininit();
-    echoreference(s.params);
-    a.resume();
-    e.startpluginmain();
-    HWND win = ready(e);
-    EXPECT_TRUE(win != nullptr);
+    HWND win = openecho(a, e, s.params);
     if (!win)
         return;
     EXPECT_EQ(shown(control(win, delayslot(1))), std::string("110"));
@@ -459,9 +442,7 @@ TEST_CASE(values_in_no_list_are_shown)
     s.presets.presetnum = -5;
     writebytes(e.ini, echosettingstext(s));
     e.plugininit();
-    e.startpluginmain();
-    win = ready(e);
-    EXPECT_TRUE(win != nullptr);
+    win = openeditor(e);
     if (!win)
         return;
     EXPECT_EQ(screen::text(control(win, presetslot)), std::string("preset1"));

@@ -6,6 +6,7 @@
 #include "common/values.h"
 #include "echo/settings.h"
 #include "tests/editors/host.h"
+#include "tests/editors/opening.h"
 #include "tests/editors/reference.h"
 
 using namespace host;
@@ -176,14 +177,8 @@ TEST_CASE(echo_choices_heard)
     if (!loaded(e))
         return;
     audio a({{&e, echosample}});
-    a.pause();
-    e.plugininit();
     echoparams p = s.params;
-    echoreference(p);
-    a.resume();
-    e.startpluginmain();
-    HWND win = ready(e);
-    EXPECT_TRUE(win != nullptr);
+    HWND win = openecho(a, e, p);
     if (!win)
         return;
     a.play(20000);
@@ -247,13 +242,7 @@ TEST_CASE(echo_preset_slots)
     if (!loaded(e))
         return;
     audio a({{&e, echosample}});
-    a.pause();
-    e.plugininit();
-    echoreference(s.params);
-    a.resume();
-    e.startpluginmain();
-    HWND win = ready(e);
-    EXPECT_TRUE(win != nullptr);
+    HWND win = openecho(a, e, s.params);
     if (!win)
         return;
     a.pause();
@@ -501,9 +490,7 @@ TEST_CASE(echo_place_and_five_endings)
         EXPECT_EQ(after.presets.winy, y) << end.what;
         EXPECT_EQ(after.params.echotype, k % 3 + 1) << end.what;
         // Opened again: where it was, with what was set.
-        e.startpluginmain();
-        win = ready(e);
-        EXPECT_TRUE(win != nullptr) << "reopened after " << end.what;
+        win = openeditor(e, std::string("reopened after ") + end.what);
         if (!win)
             return;
         GetWindowRect(win, &r);

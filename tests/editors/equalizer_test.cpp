@@ -5,6 +5,7 @@
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
 #include "tests/editors/host.h"
+#include "tests/editors/opening.h"
 #include "tests/editors/reference.h"
 
 using namespace host;
@@ -199,17 +200,11 @@ TEST_CASE(equalizer_choices_heard)
     if (!loaded(e))
         return;
     audio a({{&e, eqsample}});
-    a.pause();
-    e.plugininit();
-    e.startpluginmain();
-    HWND win = ready(e);
-    EXPECT_TRUE(win != nullptr);
-    if (!win)
-        return;
     // plugininit designed, and the editor's start designs again.
     eqparams p = s.p;
-    eqreference(p);
-    a.resume();
+    HWND win = openeq(a, e, p);
+    if (!win)
+        return;
     a.play(20000);
     a.expectsame("opened");
 
@@ -295,16 +290,10 @@ TEST_CASE(equalizer_keys_s_and_l)
     if (!loaded(e))
         return;
     audio a({{&e, eqsample}});
-    a.pause();
-    e.plugininit();
-    e.startpluginmain();
-    HWND win = ready(e);
-    EXPECT_TRUE(win != nullptr);
+    eqparams p = s.p;
+    HWND win = openeq(a, e, p);
     if (!win)
         return;
-    eqparams p = s.p;
-    eqreference(p);
-    a.resume();
     const std::string save = e.folder + "\\save\\";
 
     // The editor in front: a click on it, then "S" held until the dialog comes.

@@ -9,6 +9,7 @@
 #include "echo/settings.h"
 #include "equalizer/settings.h"
 #include "tests/editors/host.h"
+#include "tests/editors/opening.h"
 
 using namespace host;
 
@@ -120,9 +121,7 @@ TEST_CASE(factory_presets_shown)
             continue;
         writebytes(e.folder + "\\save\\" + name, preset);
         e.plugininit();
-        e.startpluginmain();
-        HWND win = ready(e);
-        EXPECT_TRUE(win != nullptr) << name;
+        HWND win = openeditor(e, name);
         if (!win)
             continue;
         {
@@ -132,9 +131,7 @@ TEST_CASE(factory_presets_shown)
         ready_after_input(win);
         expectechoboxes(win, p, name + " loaded");
         e.closepluginmain();
-        e.startpluginmain();
-        win = ready(e);
-        EXPECT_TRUE(win != nullptr) << name << ", opened again";
+        win = openeditor(e, name + ", opened again");
         if (win)
             expectechoboxes(win, p, name + ", opened again");
         e.closepluginmain();
@@ -157,9 +154,7 @@ TEST_CASE(factory_presets_shown)
             continue;
         writebytes(e.folder + "\\save\\" + name, preset);
         e.plugininit();
-        e.startpluginmain();
-        HWND win = ready(e);
-        EXPECT_TRUE(win != nullptr) << name;
+        HWND win = openeditor(e, name);
         if (!win)
             continue;
         // "L" while the editor is in front.
@@ -174,9 +169,7 @@ TEST_CASE(factory_presets_shown)
         ready_after_input(win);
         expecteqboxes(win, p, name + " loaded");
         e.closepluginmain();
-        e.startpluginmain();
-        win = ready(e);
-        EXPECT_TRUE(win != nullptr) << name << ", opened again";
+        win = openeditor(e, name + ", opened again");
         if (win)
             expecteqboxes(win, p, name + ", opened again");
         e.closepluginmain();

@@ -7,6 +7,7 @@
 #include "equalizer/settings.h"
 #include "host/wav.h"
 #include "tests/editors/host.h"
+#include "tests/editors/opening.h"
 #include "tests/editors/reference.h"
 
 using namespace host;
@@ -75,9 +76,7 @@ TEST_CASE(editor_thread_start_and_raise)
     e.plugininit();
     int before = host::threads();
     double opened = seconds();
-    e.startpluginmain();
-    HWND win = ready(e);
-    EXPECT_TRUE(win != nullptr);
+    HWND win = openeditor(e);
     if (!win)
         return;
     EXPECT_EQ(host::threads(), before + 1) << "one editor thread";

@@ -7,6 +7,7 @@
 #include "echo/settings.h"
 #include "equalizer/settings.h"
 #include "tests/editors/host.h"
+#include "tests/editors/opening.h"
 
 using namespace host;
 
@@ -106,9 +107,7 @@ TEST_CASE(echo_unread_settings)
         EXPECT_TRUE(h.held) << "the helper holds " << e.ini;
         EXPECT_EQ(e.plugininit(), 1) << "a file held open cannot be read";
         h.release();
-        e.startpluginmain();
-        HWND win = ready(e);
-        EXPECT_TRUE(win != nullptr);
+        HWND win = openeditor(e);
         if (!win)
             return;
         EXPECT_EQ(chosen(control(win, typeslot)), std::string("serial"));
@@ -133,9 +132,7 @@ TEST_CASE(echo_unread_settings)
         holder h(e.ini);
         EXPECT_TRUE(h.held) << "the helper holds " << e.ini;
         EXPECT_EQ(e.plugininit(), 1);
-        e.startpluginmain();
-        HWND win = ready(e);
-        EXPECT_TRUE(win != nullptr);
+        HWND win = openeditor(e);
         if (!untilclosed)
             h.release();
         if (win) {
@@ -172,9 +169,7 @@ TEST_CASE(equalizer_unread_settings)
         EXPECT_TRUE(h.held) << "the helper holds " << e.ini;
         EXPECT_EQ(e.plugininit(), 1);
         h.release();
-        e.startpluginmain();
-        HWND win = ready(e);
-        EXPECT_TRUE(win != nullptr);
+        HWND win = openeditor(e);
         if (!win)
             return;
         EXPECT_EQ(chosen(control(win, lowslot)), std::string("-7"));
@@ -205,9 +200,7 @@ TEST_CASE(equalizer_unread_settings)
         if (!folder)
             EXPECT_TRUE(h.held) << "the helper holds " << e.ini;
         EXPECT_EQ(e.plugininit(), 1) << way;
-        e.startpluginmain();
-        HWND win = ready(e);
-        EXPECT_TRUE(win != nullptr) << way;
+        HWND win = openeditor(e, way);
         h.release();
         if (win) {
             const std::pair<int, const char*> shown[] = {{lowslot, "0"}, {midslot, "0"}, {highslot, "0"},

@@ -1,0 +1,48 @@
+// How the cases open an editor: the editor's loop started and its window awaited, and, with
+// the sound running, plugininit and the reference timed so that both take their parameters at
+// the same sample.
+#pragma once
+#include <string>
+
+#include "tests/editors/host.h"
+#include "tests/editors/reference.h"
+
+namespace host {
+
+// The editor's loop started and its window ready; a window that does not come is a failure,
+// told with what the case says and the library's folder, which names the case.
+inline HWND openeditor(const effect& e, const std::string& what = std::string())
+{
+    e.startpluginmain();
+    HWND win = ready(e);
+    EXPECT_TRUE(win != nullptr) << what << " (" << e.folder << ")";
+    return win;
+}
+
+// velmora: plugininit while the sound waits, the reference given the same parameters, the
+// sound resumed, then the editor opened (the editor's start leaves what is heard alone).
+inline HWND openecho(audio& a, const effect& e, const echoparams& p)
+{
+    a.pause();
+    e.plugininit();
+    echoreference(p);
+    a.resume();
+    return openeditor(e);
+}
+
+// velbrin: plugininit and the editor's start while the sound waits, since each designs the
+// filters again; then the reference given the same parameters and the sound resumed. The
+// sound stays paused when the window does not come.
+inline HWND openeq(audio& a, const effect& e, const eqparams& p)
+{
+    a.pause();
+    e.plugininit();
+    HWND win = openeditor(e);
+    if (!win)
+        return nullptr;
+    eqreference(p);
+    a.resume();
+    return win;
+}
+
+} // namespace host
