@@ -44,26 +44,7 @@ eqsettings readeq(const effect& e)
     return s;
 }
 
-// A fresh library with these settings bytes, plugininit run, its editor open.
-struct session {
-    effect e;
-    HWND win = nullptr;
-    session(bool echo, const std::string& name, const std::string& settings)
-    {
-        e = load(echo, name, &settings);
-        if (!loaded(e))
-            return;
-        e.plugininit();
-        open();
-    }
-    void open()
-    {
-        e.startpluginmain();
-        win = ready(e);
-    }
-    bool ok() const { return win != nullptr; }
-    HWND at(int slot) const { return control(win, slot); }
-};
+using session = editorsession;
 
 // The editor takes the keys: a click on a bare part of its window.
 void focus(HWND win)

@@ -28,22 +28,11 @@ std::string bytes(const echosettings& s) { return echosettingstext(s); }
 echosettings readsettings(const effect& e) { return readechosettings(readbytes(e.ini)); }
 
 // The editor of a fresh library whose folder holds these settings, after plugininit.
-struct session {
-    effect e;
-    HWND win = nullptr;
+struct session : editorsession {
     session(const std::string& name, const echosettings& s, bool init = true)
+        : editorsession(true, name, bytes(s), init)
     {
-        std::string b = bytes(s);
-        e = load(true, name, &b);
-        if (!loaded(e))
-            return;
-        if (init)
-            e.plugininit();
-        e.startpluginmain();
-        win = ready(e);
     }
-    bool ok() const { return win != nullptr; }
-    HWND at(int slot) const { return control(win, slot); }
 };
 
 struct expectedcontrol {

@@ -38,22 +38,11 @@ eqsettings readsettings(const effect& e)
     return s;
 }
 
-struct session {
-    effect e;
-    HWND win = nullptr;
+struct session : editorsession {
     session(const std::string& name, const eqsettings& s, bool init = true)
+        : editorsession(false, name, bytes(s), init)
     {
-        std::string b = bytes(s);
-        e = load(false, name, &b);
-        if (!loaded(e))
-            return;
-        if (init)
-            e.plugininit();
-        e.startpluginmain();
-        win = ready(e);
     }
-    bool ok() const { return win != nullptr; }
-    HWND at(int slot) const { return control(win, slot); }
 };
 
 // The control that has the keyboard focus on the editor's thread, or the combo box whose edit

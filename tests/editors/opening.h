@@ -19,6 +19,29 @@ inline HWND openeditor(const effect& e, const std::string& what = std::string())
     return win;
 }
 
+// A fresh library with these settings bytes, plugininit run (unless init is false), and its
+// editor started; ok() says whether its window came.
+struct editorsession {
+    effect e;
+    HWND win = nullptr;
+    editorsession(bool echo, const std::string& name, const std::string& settings, bool init = true)
+    {
+        e = load(echo, name, &settings);
+        if (!loaded(e))
+            return;
+        if (init)
+            e.plugininit();
+        open();
+    }
+    void open()
+    {
+        e.startpluginmain();
+        win = ready(e);
+    }
+    bool ok() const { return win != nullptr; }
+    HWND at(int slot) const { return control(win, slot); }
+};
+
 // velmora: plugininit while the sound waits, the reference given the same parameters, the
 // sound resumed, then the editor opened (the editor's start leaves what is heard alone).
 inline HWND openecho(audio& a, const effect& e, const echoparams& p)
