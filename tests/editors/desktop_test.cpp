@@ -8,6 +8,7 @@
 #include "echo/settings.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
+#include "tests/editors/eqfile.h"
 #include "tests/editors/host.h"
 #include "tests/editors/opening.h"
 #include "tests/editors/reference.h"
@@ -24,25 +25,6 @@ enum { quitslot = 20, presetslot, saveslot, loadslot, typeslot };
 enum { eqquit = 1, eqlow = 5, eqmid = 6, eqmidfreq = 9, eqtype = 11, eqorder = 14, eqgain = 15 };
 
 echosettings echodefaults() { return readechosettings(""); }
-
-struct eqsettings {
-    eqparams p;
-    windowplace w;
-};
-
-eqsettings eqdefaults()
-{
-    eqsettings s{eqparams{}, windowplace{0, 0}};
-    readeqsettings("", s.p, s.w);
-    return s;
-}
-
-eqsettings readeq(const effect& e)
-{
-    eqsettings s = eqdefaults();
-    readeqsettings(readbytes(e.ini), s.p, s.w);
-    return s;
-}
 
 using session = editorsession;
 

@@ -4,6 +4,7 @@
 #include "common/values.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
+#include "tests/editors/eqfile.h"
 #include "tests/editors/host.h"
 #include "tests/editors/opening.h"
 #include "tests/editors/reference.h"
@@ -17,30 +18,9 @@ enum {
     midfreqslot, ttypeslot, typeslot, torderslot, tgainslot, orderslot, gainslot
 };
 
-struct eqsettings {
-    eqparams p;
-    windowplace w;
-};
-
-eqsettings defaults()
-{
-    eqsettings s{eqparams{}, windowplace{0, 0}};
-    readeqsettings("", s.p, s.w);
-    return s;
-}
-
-std::string bytes(const eqsettings& s) { return eqsettingstext(s.p, s.w); }
-
-eqsettings readsettings(const effect& e)
-{
-    eqsettings s = defaults();
-    readeqsettings(readbytes(e.ini), s.p, s.w);
-    return s;
-}
-
 struct session : editorsession {
     session(const std::string& name, const eqsettings& s, bool init = true)
-        : editorsession(false, name, bytes(s), init)
+        : editorsession(false, name, eqbytes(s), init)
     {
     }
 };
@@ -62,7 +42,7 @@ HWND focused(HWND win)
 
 TEST_CASE(equalizer_window_and_controls)
 {
-    eqsettings s = defaults();
+    eqsettings s = eqdefaults();
     s.p.lowtext = "6";
     s.p.midtext = "x"; // in no list, and heard as 0 dB: the box shows "0"
     s.p.hightext = "-20";
@@ -71,7 +51,7 @@ TEST_CASE(equalizer_window_and_controls)
     s.p.order = 4;
     s.p.type = 1;
     s.w = {10, 20};
-    std::string b = bytes(s);
+    std::string b = eqbytes(s);
     effect e = load(false, "eq-controls", &b);
     EXPECT_TRUE(loaded(e));
     if (!loaded(e))
@@ -164,7 +144,7 @@ TEST_CASE(equalizer_window_and_controls)
 
     // Off the screen: back onto it.
     s.w = {5000, -40};
-    writebytes(e.ini, bytes(s));
+    writebytes(e.ini, eqbytes(s));
     e.plugininit();
     e.startpluginmain();
     HWND win = ready(e);
@@ -173,7 +153,7 @@ TEST_CASE(equalizer_window_and_controls)
     EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) - 300);
     EXPECT_EQ(r.top, 0);
     e.closepluginmain();
-    eqsettings after = readsettings(e);
+    eqsettings after = readeq(e);
     EXPECT_EQ(after.w.winx, GetSystemMetrics(SM_CXSCREEN) - 300);
     EXPECT_EQ(after.p.midtext, std::string("x")) << "a text in no list is kept";
 }
@@ -182,8 +162,8 @@ TEST_CASE(equalizer_window_and_controls)
 // the filters' memory (no new design), and text typed into a box changes nothing.
 TEST_CASE(equalizer_choices_heard)
 {
-    eqsettings s = defaults();
-    std::string b = bytes(s);
+    eqsettings s = eqdefaults();
+    std::string b = eqbytes(s);
     effect e = load(false, "eq-heard", &b);
     EXPECT_TRUE(loaded(e));
     if (!loaded(e))
@@ -243,7 +223,7 @@ TEST_CASE(equalizer_choices_heard)
     a.expectsame("typed text");
 
     e.closepluginmain();
-    eqsettings after = readsettings(e);
+    eqsettings after = readeq(e);
     EXPECT_EQ(after.p.lowtext, std::string("6"));
     EXPECT_EQ(after.p.gaintext, std::string("12"));
     EXPECT_EQ(after.p.midfreqtext, std::string("1000"));
@@ -270,10 +250,10 @@ struct otherwindow {
 // front; the dialogs open in the folder "save" beside the library.
 TEST_CASE(equalizer_keys_s_and_l)
 {
-    eqsettings s = defaults();
+    eqsettings s = eqdefaults();
     s.p.lowtext = "6";
     s.p.order = 2;
-    std::string b = bytes(s);
+    std::string b = eqbytes(s);
     effect e = load(false, "eq-keys", &b);
     EXPECT_TRUE(loaded(e));
     if (!loaded(e))
@@ -357,7 +337,7 @@ TEST_CASE(equalizer_keys_s_and_l)
 // Opened before plugininit, the editor shows and keeps the settings beside the library.
 TEST_CASE(equalizer_before_plugininit)
 {
-    eqsettings s = defaults();
+    eqsettings s = eqdefaults();
     s.p.hightext = "-5";
     s.p.type = 0;
     session ed("eq-early", s, false);
@@ -368,7 +348,7 @@ TEST_CASE(equalizer_before_plugininit)
     EXPECT_EQ(chosen(ed.at(highslot)), std::string("-5"));
     EXPECT_EQ(chosen(ed.at(typeslot)), std::string("off"));
     ed.e.closepluginmain();
-    eqsettings after = readsettings(ed.e);
+    eqsettings after = readeq(ed.e);
     EXPECT_EQ(after.p.hightext, std::string("-5"));
     EXPECT_EQ(after.p.type, 0);
     EXPECT_TRUE(!screen::fileexists("velbrin.ini")) << "nothing in the host's current folder";
