@@ -6,10 +6,8 @@
 # one, would get round that through the including file's own folder: the configure step refuses
 # them.
 
-# offer(target header...): the headers (paths from the project folder) that target offers, to
-# itself and its sanitizer variants.
-function(offer target)
-  set(dir ${CMAKE_BINARY_DIR}/include/${target})
+# lay_out(dir header...): one symbolic link in dir for each header, under its own folder.
+function(lay_out dir)
   foreach(header ${ARGN})
     get_filename_component(sub ${header} DIRECTORY)
     file(MAKE_DIRECTORY ${dir}/${sub})
@@ -17,6 +15,13 @@ function(offer target)
       file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${dir}/${header} SYMBOLIC)
     endif()
   endforeach()
+endfunction()
+
+# offer(target header...): the headers (paths from the project folder) that target offers, to
+# itself and its sanitizer variants.
+function(offer target)
+  set(dir ${CMAKE_BINARY_DIR}/include/${target})
+  lay_out(${dir} ${ARGN})
   get_target_property(kind ${target} TYPE)
   if(kind STREQUAL "INTERFACE_LIBRARY")
     target_include_directories(${target} INTERFACE ${dir})
@@ -33,13 +38,7 @@ endfunction()
 # links library, an interface library made here for its tests: no other target sees them.
 function(offer_private target library)
   set(dir ${CMAKE_BINARY_DIR}/include/${target}.private)
-  foreach(header ${ARGN})
-    get_filename_component(sub ${header} DIRECTORY)
-    file(MAKE_DIRECTORY ${dir}/${sub})
-    if(NOT IS_SYMLINK ${dir}/${header})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${dir}/${header} SYMBOLIC)
-    endif()
-  endforeach()
+  lay_out(${dir} ${ARGN})
   target_include_directories(${target} PRIVATE ${dir})
   add_library(${library} INTERFACE)
   target_include_directories(${library} INTERFACE ${dir})
