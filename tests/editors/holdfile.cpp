@@ -7,7 +7,15 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    HANDLE f = CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The test looks for the hold by opening the file itself now and then; an open of ours that
+    // meets one of those tries again.
+    HANDLE f = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < 500; tries++) {
+        f = CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
+            break;
+        Sleep(10);
+    }
     if (f == INVALID_HANDLE_VALUE)
         return 1;
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
