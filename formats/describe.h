@@ -7,6 +7,12 @@
 
 #include "common/description.h"
 
+// A parameter of whole values only: a switch, a list, the order, the percentages.
+inline bool wholeonly(const parameter& d)
+{
+    return d.kind != paramkind::stepped || d.unit == paramunit::none || d.unit == paramunit::percent;
+}
+
 // A fresh instance starts where the DLL stands after reading an empty settings file.
 inline void describe(const parameter& d, DISTRHO::Parameter& p)
 {
@@ -18,10 +24,10 @@ inline void describe(const parameter& d, DISTRHO::Parameter& p)
     p.ranges.min = static_cast<float>(d.min);
     p.ranges.max = static_cast<float>(d.max);
     p.ranges.def = static_cast<float>(d.filedefault);
-    // Every value the editors offer is a whole number. DPF has no step but 1, so a delay
-    // (25 ms in the editor) or a mid frequency (25 Hz) steps by 1: what lies between is used
-    // as the DLL uses such a value read from a file.
-    p.hints |= DISTRHO::kParameterIsInteger;
+    // Gains, delays and the mid frequency take any value of their range (the editors' whole
+    // numbers among them, used as the DLL uses them); the rest have only whole values.
+    if (wholeonly(d))
+        p.hints |= DISTRHO::kParameterIsInteger;
     if (d.kind == paramkind::toggle)
         p.hints |= DISTRHO::kParameterIsBoolean;
     if (d.kind == paramkind::choice) {
@@ -35,9 +41,16 @@ inline void describe(const parameter& d, DISTRHO::Parameter& p)
     }
 }
 
-// The value a host sets, as the plug-in keeps it: whole, as the parameter is described to the
-// host (DPF's VST3 side rounds so too, an LV2 host may not).
-inline float wholevalue(float v)
+// A value from a host, a state, a queue or a controller as the plug-in keeps it: within the
+// parameter's range, a list's, a switch's and the order's rounded to the nearest item. A value
+// that is no number answers false: the old value stays.
+inline bool keptvalue(const parameter& d, float& v)
 {
-    return std::isfinite(v) ? std::nearbyint(v) : 0.0f;
+    if (!std::isfinite(v))
+        return false;
+    double x = v < d.min ? d.min : v > d.max ? d.max : static_cast<double>(v);
+    if (wholeonly(d))
+        x = std::nearbyint(x);
+    v = static_cast<float>(x);
+    return true;
 }

@@ -1,5 +1,5 @@
-// The base of both plug-in classes: DPF's Plugin, and the one door the VST3 entry needs
-// (velplugin); and what both effects do alike with their parameters and factory presets
+// The base of both plug-in classes: DPF's Plugin with what both ask of the host (velplugin);
+// and what both effects do alike with their parameters and factory presets
 // (effectplugin), so that each effect's class keeps only its engine, what a change means to
 // it, and its run.
 #pragma once
@@ -17,16 +17,7 @@ class velplugin : public DISTRHO::Plugin {
 public:
     velplugin(uint32_t parameters, uint32_t programs)
         : Plugin(parameters, programs, 0)
-        , parametercount(parameters)
     {
-    }
-
-    // A value the host set through the VST3 edit controller, taken as DPF takes one in
-    // process() (formats/vst3entry.cpp says why).
-    void sethostvalue(uint32_t index, float value)
-    {
-        if (index < parametercount)
-            setParameterValue(index, value);
     }
 
 protected:
@@ -73,7 +64,6 @@ protected:
     }
 
 private:
-    const uint32_t parametercount;
     bool rolling = false;
     bool starting = false;
 };
@@ -116,11 +106,13 @@ protected:
     }
 
     // Hosts call this from their audio thread (LV2, and VST3 inside process) or while no
-    // audio runs (VST3 state and programs). It only records the value: what a host saves is
-    // always the last value it set, and the effect takes the change at the next block's start.
+    // audio runs (VST3 state, programs and the edit controller). It only records the value,
+    // as keptvalue makes it: what a host saves is always the last value it set, and the effect
+    // takes the change at the next block's start.
     void setParameterValue(uint32_t index, float value) override
     {
-        value = wholevalue(value);
+        if (index >= count || !keptvalue(description[index], value))
+            return;
         if (values[index].load() == value)
             return;
         values[index].store(value);

@@ -1,13 +1,8 @@
 // The VST3 entry of both plug-ins: DPF's own, with one addition.
 //
-// Without an interface of its own, DPF 1.6 serves the VST3 edit controller and the processor
-// from one object, and hands a host's parameter change to the plug-in only inside process().
-// A value the host sets through the edit controller while no audio runs (a session saved at
-// once, or a bypassed plug-in) therefore never reaches the plug-in, the state DPF saves (the
-// plug-in's own values) misses it, and a reopened session restores the old value over the
-// host's. Here the edit controller's set_parameter_normalised also hands the value to the
-// plug-in at once; the plug-in only records it (setParameterValue is safe on any thread) and
-// applies it at its next block, so a later process() delivering the same value changes nothing.
+// A value the host sets through the edit controller reaches the plug-in at once (the patch
+// vst3-controller-values-reach-plugin in dpf-patches/): DPF 1.6 handed it over only inside
+// process(), so a value set while no audio ran was lost from the state.
 //
 // A program change through the edit controller is passed on to DPF with the host's component
 // handler taken away for the time of the call: DPF would tell the host of the new values from
@@ -17,8 +12,6 @@
 #define GetPluginFactory dpfpluginfactory
 #include <DistrhoPluginMain.cpp>
 #undef GetPluginFactory
-
-#include "formats/velplugin.h"
 
 namespace {
 
@@ -33,19 +26,11 @@ v3_result V3_API setnormalised(void* self, v3_param_id rindex, double normalized
 {
     dpf_edit_controller* const controller = *static_cast<dpf_edit_controller**>(self);
     PluginVst3* const vst3 = controller->vst3;
-    if (rindex < kVst3InternalParameterCount && vst3 != nullptr && controller->handler != nullptr) {
-        vst3->setComponentHandler(nullptr);
-        const v3_result result = dpfsetnormalised(self, rindex, normalized);
-        vst3->setComponentHandler(controller->handler);
-        return result;
-    }
+    if (rindex >= kVst3InternalParameterCount || vst3 == nullptr || controller->handler == nullptr)
+        return dpfsetnormalised(self, rindex, normalized);
+    vst3->setComponentHandler(nullptr);
     const v3_result result = dpfsetnormalised(self, rindex, normalized);
-    if (result != V3_OK || rindex < kVst3InternalParameterCount || vst3 == nullptr ||
-        !(normalized >= 0.0 && normalized <= 1.0))
-        return result;
-    velplugin* const plugin = static_cast<velplugin*>(vst3->getInstancePointer());
-    plugin->sethostvalue(rindex - kVst3InternalParameterCount,
-                         static_cast<float>(vst3->normalizedParameterToPlain(rindex, normalized)));
+    vst3->setComponentHandler(controller->handler);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // What DPF needs to know of velbrin at compile time. The URI and the VST3 class id (made from
 // the unique id in plugin.cpp) never change between versions: hosts find sessions' plug-ins by them.
 #pragma once
+#include "common/rates.h"
 
 #define DISTRHO_PLUGIN_BRAND "velplugins"
 #define DISTRHO_PLUGIN_NAME "velbrin"
@@ -13,6 +14,9 @@
 #define DISTRHO_PLUGIN_WANT_PROGRAMS 1
 // The transport, to start afresh where playback starts (formats/velplugin.h).
 #define DISTRHO_PLUGIN_WANT_TIMEPOS 1
+// The rates an instance is made for (dpf-patches/ refuse others).
+#define DISTRHO_PLUGIN_LOWEST_RATE rates::lowest
+#define DISTRHO_PLUGIN_HIGHEST_RATE rates::highest
 
 #define DISTRHO_PLUGIN_LV2_CATEGORY "lv2:MultiEQPlugin"
 #define DISTRHO_PLUGIN_VST3_CATEGORIES "Fx|EQ|Stereo"
