@@ -1,0 +1,555 @@
+// A VST3 host that does what sloppy hosts do, one case in a forked child each, so that a crash
+// fails its case alone: time signatures without bars, blocks beyond the maximum or without any
+// setup, a maximum block of -1, a bus wider than the plug-in, values that are no numbers or lie
+// beyond their range in the queue and in a state, streams that take or give one byte per call,
+// rates that are not served, a value set through the edit controller and then the old one by
+// automation, and a state saved by the first version of the plug-ins. Each case passes when the
+// host's error gets a clean refusal, a clamp or the old value, the output stays finite, and the
+// state saved afterwards loads again with the same values.
+//   vst3hostile SHAREDOBJECT [OLDSTATE]   (OLDSTATE: a state saved by the first version)
+//   vst3hostile --save SHAREDOBJECT FILE  (saves such a state: every parameter off its default)
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <travesty/audio_processor.h>
+#include <travesty/bstream.h>
+#include <travesty/component.h>
+#include <travesty/edit_controller.h>
+#include <travesty/factory.h>
+
+namespace {
+
+v3_result V3_API nointerface(void*, const v3_tuid, void**)
+{
+    return V3_NO_INTERFACE;
+}
+uint32_t V3_API one(void*)
+{
+    return 1;
+}
+
+// A stream over a string that moves at most step bytes per read or write (0: as many as asked).
+struct streamtable {
+    v3_funknown base;
+    v3_bstream stream;
+};
+struct stream {
+    const streamtable* table;
+    std::string bytes;
+    size_t position = 0;
+    int32_t step = 0;
+};
+int32_t part(const stream* s, int32_t asked)
+{
+    return s->step > 0 && asked > s->step ? s->step : asked;
+}
+v3_result V3_API streamread(void* self, void* buffer, int32_t count, int32_t* done)
+{
+    stream* s = static_cast<stream*>(self);
+    int32_t n = part(s, count);
+    n = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(n), s->bytes.size() - s->position));
+    std::memcpy(buffer, s->bytes.data() + s->position, static_cast<size_t>(n));
+    s->position += static_cast<size_t>(n);
+    if (done != nullptr)
+        *done = n;
+    return V3_OK;
+}
+v3_result V3_API streamwrite(void* self, void* buffer, int32_t count, int32_t* done)
+{
+    stream* s = static_cast<stream*>(self);
+    const int32_t n = part(s, count);
+    s->bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(n));
+    if (done != nullptr)
+        *done = n;
+    return V3_OK;
+}
+v3_result V3_API streamseek(void*, int64_t, int32_t, int64_t*)
+{
+    return V3_NOT_IMPLEMENTED;
+}
+v3_result V3_API streamtell(void* self, int64_t* pos)
+{
+    *pos = static_cast<int64_t>(static_cast<stream*>(self)->position);
+    return V3_OK;
+}
+const streamtable streamfunctions = {{nointerface, one, one}, {streamread, streamwrite, streamseek, streamtell}};
+v3_bstream** asstream(stream& s)
+{
+    s.table = &streamfunctions;
+    return reinterpret_cast<v3_bstream**>(&s);
+}
+
+// One parameter's changes in a block: one point at offset 0.
+struct queue {
+    const v3_param_value_queue_cpp* table;
+    v3_param_id id;
+    double value;
+};
+v3_param_id V3_API queueid(void* self)
+{
+    return static_cast<queue*>(self)->id;
+}
+int32_t V3_API queuecount(void*)
+{
+    return 1;
+}
+v3_result V3_API queuepoint(void* self, int32_t i, int32_t* offset, double* value)
+{
+    if (i != 0)
+        return V3_INVALID_ARG;
+    *offset = 0;
+    *value = static_cast<queue*>(self)->value;
+    return V3_OK;
+}
+v3_result V3_API queueadd(void*, int32_t, double, int32_t*)
+{
+    return V3_NOT_IMPLEMENTED;
+}
+const v3_param_value_queue_cpp queuefunctions = {{nointerface, one, one},
+                                                 {queueid, queuecount, queuepoint, queueadd}};
+struct changes {
+    const v3_param_changes_cpp* table;
+    std::vector<queue> queues;
+};
+int32_t V3_API changescount(void* self)
+{
+    return static_cast<int32_t>(static_cast<changes*>(self)->queues.size());
+}
+v3_param_value_queue** V3_API changesdata(void* self, int32_t i)
+{
+    changes* c = static_cast<changes*>(self);
+    return i >= 0 && i < static_cast<int32_t>(c->queues.size())
+               ? reinterpret_cast<v3_param_value_queue**>(&c->queues[static_cast<size_t>(i)])
+               : nullptr;
+}
+v3_param_value_queue** V3_API changesadd(void*, v3_param_id*, int32_t*)
+{
+    return nullptr;
+}
+const v3_param_changes_cpp changesfunctions = {{nointerface, one, one},
+                                               {changescount, changesdata, changesadd}};
+
+v3_plugin_factory** factory = nullptr;
+
+// One instance, set up as a careful host sets it up unless a case says otherwise.
+struct plugin {
+    v3_component** component = nullptr;
+    v3_audio_processor** processor = nullptr;
+    v3_edit_controller** controller = nullptr;
+    std::vector<v3_param_id> ids; // the plug-in's own parameters, neither hidden nor read-only
+    std::vector<float> in = std::vector<float>(65536 * 8, 0.25f), out = std::vector<float>(65536 * 8);
+
+    plugin()
+    {
+        v3_class_info info;
+        if (v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK ||
+            v3_cpp_obj(factory)->create_instance(factory, info.class_id, v3_component_iid,
+                                                 reinterpret_cast<void**>(&component)) != V3_OK ||
+            v3_cpp_obj_initialize(component, nullptr) != V3_OK) {
+            std::fprintf(stderr, "could not make the component\n");
+            std::exit(1);
+        }
+        v3_cpp_obj_query_interface(component, v3_audio_processor_iid, &processor);
+        v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller);
+        for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
+            v3_param_info p;
+            if (v3_cpp_obj(controller)->get_parameter_info(controller, i, &p) == V3_OK &&
+                (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0)
+                ids.push_back(p.param_id);
+        }
+    }
+    v3_result setup(int32_t maxblock, double rate = 44100.0)
+    {
+        v3_process_setup s = {V3_REALTIME, V3_SAMPLE_32, maxblock, rate};
+        return v3_cpp_obj(processor)->setup_processing(processor, &s);
+    }
+    void start()
+    {
+        v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_INPUT, 0, true);
+        v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_OUTPUT, 0, true);
+        v3_cpp_obj(component)->set_active(component, true);
+        v3_cpp_obj(processor)->set_processing(processor, true);
+    }
+    // A block of frames over channels per bus, with the changes given and the context given.
+    v3_result process(int32_t frames, changes* input = nullptr, v3_process_context* context = nullptr,
+                      int32_t channels = 2)
+    {
+        float* inputs[8];
+        float* outputs[8];
+        for (int32_t c = 0; c < channels; ++c) {
+            inputs[c] = in.data() + 65536 * c;
+            outputs[c] = out.data() + 65536 * c;
+        }
+        v3_audio_bus_buffers inbus = {channels, 0, {inputs}};
+        v3_audio_bus_buffers outbus = {channels, 0, {outputs}};
+        changes output = {&changesfunctions, {}};
+        v3_process_data data{};
+        data.process_mode = V3_REALTIME;
+        data.symbolic_sample_size = V3_SAMPLE_32;
+        data.nframes = frames;
+        data.num_input_buses = 1;
+        data.num_output_buses = 1;
+        data.inputs = &inbus;
+        data.outputs = &outbus;
+        data.input_params = reinterpret_cast<v3_param_changes**>(input);
+        data.output_params = reinterpret_cast<v3_param_changes**>(&output);
+        data.ctx = context;
+        return v3_cpp_obj(processor)->process(processor, &data);
+    }
+    bool finite(int32_t frames) const
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+                if (!std::isfinite(out[static_cast<size_t>(65536 * c + i)]))
+                    return false;
+        return true;
+    }
+    double normalised(v3_param_id id) const
+    {
+        return v3_cpp_obj(controller)->get_parameter_normalised(controller, id);
+    }
+    v3_result set(v3_param_id id, double value)
+    {
+        return v3_cpp_obj(controller)->set_parameter_normalised(controller, id, value);
+    }
+    std::string state(int32_t step = 0)
+    {
+        stream s;
+        s.step = step;
+        if (v3_cpp_obj(component)->get_state(component, asstream(s)) != V3_OK)
+            return "";
+        return s.bytes;
+    }
+    v3_result load(const std::string& bytes, int32_t step = 0)
+    {
+        stream s;
+        s.bytes = bytes;
+        s.step = step;
+        return v3_cpp_obj(component)->set_state(component, asstream(s));
+    }
+};
+
+// A state's keys and values in order: NUL-separated pairs up to the terminator byte 0xfe.
+std::vector<std::pair<std::string, std::string>> pairs(const std::string& state)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : state) {
+        if (c == '\xfe')
+            break;
+        if (c == '\0') {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].rfind("__dpf_", 0) == 0 && words[i] != "__dpf_program__")
+            continue;
+        if (i + 1 < words.size())
+            out.push_back({words[i], words[i + 1]}), ++i;
+    }
+    return out;
+}
+std::string joined(const std::vector<std::pair<std::string, std::string>>& p)
+{
+    std::string s;
+    size_t k = 0;
+    if (!p.empty() && p[0].first == "__dpf_program__")
+        s += p[k].first + '\0' + p[k].second + '\0', ++k;
+    s += std::string("__dpf_parameters_begin__") + '\0';
+    for (; k < p.size(); ++k)
+        s += p[k].first + '\0' + p[k].second + '\0';
+    s += std::string("__dpf_parameters_end__") + '\0' + '\xfe';
+    return s;
+}
+
+bool check(bool ok, const char* what)
+{
+    if (!ok)
+        std::fprintf(stderr, "  %s\n", what);
+    return ok;
+}
+
+// Every parameter set away from its default, as a user's session has it.
+void setall(plugin& p)
+{
+    for (size_t k = 0; k < p.ids.size(); ++k)
+        p.set(p.ids[k], 0.1 + 0.8 * static_cast<double>((k * 37) % 11) / 10.0);
+}
+std::vector<double> values(plugin& p)
+{
+    std::vector<double> v;
+    for (v3_param_id id : p.ids)
+        v.push_back(p.normalised(id));
+    return v;
+}
+
+// The cases. Each answers whether the plug-in took the host's fault cleanly.
+bool timesignature(int32_t numerator, int32_t denominator)
+{
+    plugin p;
+    p.setup(512);
+    p.start();
+    v3_process_context c{};
+    c.state = V3_PROCESS_CTX_PLAYING | V3_PROCESS_CTX_PROJECT_TIME_VALID | V3_PROCESS_CTX_TIME_SIG_VALID;
+    c.sample_rate = 44100;
+    c.project_time_quarters = 9.5;
+    c.time_sig_numerator = numerator;
+    c.time_sig_denom = denominator;
+    return check(p.process(512, nullptr, &c) == V3_OK && p.finite(512), "the block was not run");
+}
+
+bool blockbeyond(int32_t maximum, int32_t frames)
+{
+    plugin p;
+    const v3_result setup = p.setup(maximum);
+    p.start();
+    const v3_result result = p.process(frames);
+    return check(maximum > 0 || setup != V3_OK, "a maximum block of no frames was taken") &&
+           check(frames <= maximum || result != V3_OK, "a block beyond the maximum was run") &&
+           check(p.process(maximum > 0 ? maximum : 0) == V3_OK, "a block within the maximum failed then");
+}
+
+bool withoutsetup()
+{
+    plugin p;
+    p.start();
+    return check(p.process(64) != V3_OK, "a block without setup_processing was run");
+}
+
+bool buswider()
+{
+    plugin p;
+    p.setup(256);
+    p.start();
+    return check(p.process(256, nullptr, nullptr, 8) == V3_OK && p.finite(256), "an eight-channel bus failed");
+}
+
+bool rate(double r, bool served)
+{
+    plugin p;
+    const v3_result result = p.setup(256, r);
+    if (!check((result == V3_OK) == served, served ? "a served rate was refused" : "a rate not served was taken"))
+        return false;
+    if (!served)
+        return true;
+    p.start();
+    return check(p.process(256) == V3_OK && p.finite(256), "the block at a served rate failed");
+}
+
+// Values that are no numbers or lie beyond [0, 1] in the queue: one that is no number (or
+// infinite) keeps the old value, the others are taken to the range's ends; the output stays
+// finite.
+bool queuevalues()
+{
+    plugin p;
+    p.setup(512);
+    p.start();
+    setall(p);
+    const double bad[] = {NAN, INFINITY, -INFINITY, 1e30, -1e30, 2.0, -1.0};
+    bool ok = true;
+    for (double value : bad) {
+        const std::vector<double> before = values(p);
+        changes c = {&changesfunctions, {}};
+        for (v3_param_id id : p.ids)
+            c.queues.push_back({&queuefunctions, id, value});
+        ok &= check(p.process(512, &c) == V3_OK && p.finite(512), "a block with such values failed");
+        const std::vector<double> after = values(p);
+        for (size_t k = 0; k < p.ids.size(); ++k) {
+            const double expected = !std::isfinite(value) ? before[k] : value > 0.5 ? 1.0 : 0.0;
+            if (!(after[k] == expected)) {
+                std::fprintf(stderr, "  queue value %g: parameter %u reads %g, not %g\n", value, p.ids[k], after[k],
+                             expected);
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+// A value set through the edit controller and then the previous one by automation: the
+// automation's value is the plug-in's, the host's and the state's.
+bool controllerthenqueue()
+{
+    plugin p;
+    p.setup(256);
+    p.start();
+    const std::vector<double> before = values(p);
+    setall(p);
+    changes c = {&changesfunctions, {}};
+    for (size_t k = 0; k < p.ids.size(); ++k)
+        c.queues.push_back({&queuefunctions, p.ids[k], before[k]});
+    p.process(256, &c);
+    const std::string saved = p.state();
+    plugin q;
+    setall(q);
+    q.load(saved);
+    return check(values(p) == before, "the controller answers the controller's value, not the automation's") &&
+           check(values(q) == before, "the state holds the controller's value, not the automation's");
+}
+
+// A state saved one byte per write and read back one byte per read restores every parameter.
+bool bytebybyte()
+{
+    plugin p;
+    setall(p);
+    const std::string saved = p.state(1);
+    plugin q;
+    const v3_result result = q.load(saved, 1);
+    return check(result == V3_OK, "the state did not load") &&
+           check(values(q) == values(p), "the state restored other values") && check(saved == p.state(), "the state saved one byte per write differs");
+}
+
+// A state whose values lie beyond their ranges or are no numbers, and with a program the
+// plug-in does not have: each value is taken to its range's end, no number keeps the default,
+// and the state saved again holds what the plug-in uses.
+bool statevalues(const char* text, double expected)
+{
+    plugin p;
+    const std::vector<double> defaults = values(p);
+    auto state = pairs(p.state());
+    for (auto& kv : state)
+        kv.second = kv.first == "__dpf_program__" ? "999999" : text;
+    if (!check(p.load(joined(state)) == V3_OK, "the state did not load"))
+        return false;
+    bool ok = true;
+    const std::vector<double> after = values(p);
+    for (size_t k = 0; k < p.ids.size(); ++k)
+        if (!(after[k] == (std::isnan(expected) ? defaults[k] : expected))) {
+            std::fprintf(stderr, "  state value %s: parameter %u reads %g\n", text, p.ids[k], after[k]);
+            ok = false;
+        }
+    for (const auto& kv : pairs(p.state()))
+        ok &= check(kv.first != "__dpf_program__" || std::atol(kv.second.c_str()) < 1000,
+                    "a program the plug-in does not have was saved again");
+    plugin q;
+    q.load(p.state());
+    return ok && check(values(q) == after, "the state saved again loads other values");
+}
+
+// A state saved by the first version of the plug-ins loads with every value it holds.
+const char* oldstate = nullptr;
+bool firstversion()
+{
+    FILE* f = std::fopen(oldstate, "rb");
+    if (!check(f != nullptr, "no saved state to read"))
+        return false;
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, n);
+    std::fclose(f);
+    plugin p;
+    if (!check(p.load(bytes, 7) == V3_OK, "the state did not load"))
+        return false;
+    std::map<std::string, std::string> now;
+    for (const auto& kv : pairs(p.state()))
+        now[kv.first] = kv.second;
+    bool ok = true;
+    int different = 0;
+    for (const auto& kv : pairs(bytes)) {
+        if (now.count(kv.first) == 0 || std::strtod(now[kv.first].c_str(), nullptr) != std::strtod(kv.second.c_str(), nullptr)) {
+            std::fprintf(stderr, "  %s was %s, now %s\n", kv.first.c_str(), kv.second.c_str(), now[kv.first].c_str());
+            ok = false;
+        }
+        different += kv.second != "0";
+    }
+    return ok && check(different > 3, "the saved state holds too few values to tell");
+}
+
+struct testcase {
+    std::string name;
+    bool (*run)(const void*);
+    const void* argument;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool save = argc == 4 && std::strcmp(argv[1], "--save") == 0;
+    if (argc < 2 || (argc == 4 && !save)) {
+        std::fprintf(stderr, "usage: vst3hostile SHAREDOBJECT [OLDSTATE] | --save SHAREDOBJECT FILE\n");
+        return 2;
+    }
+    if (save)
+        ++argv;
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    auto entry = library ? reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry")) : nullptr;
+    auto getfactory = library ? reinterpret_cast<const void* (*)()>(dlsym(library, "GetPluginFactory")) : nullptr;
+    if (entry == nullptr || getfactory == nullptr || !entry(library)) {
+        std::fprintf(stderr, "vst3hostile: no VST3 entry in %s\n", argv[1]);
+        return 1;
+    }
+    factory = static_cast<v3_plugin_factory**>(const_cast<void*>(getfactory()));
+    if (save) {
+        plugin p;
+        setall(p);
+        const std::string state = p.state();
+        FILE* f = std::fopen(argv[2], "wb");
+        return f != nullptr && std::fwrite(state.data(), 1, state.size(), f) == state.size() && std::fclose(f) == 0 ? 0 : 1;
+    }
+    if (argc > 2)
+        oldstate = argv[2];
+
+    struct signature { int32_t numerator, denominator; };
+    static const signature signatures[] = {{4, 0}, {0, 4}, {3, 8}, {1, 16}, {-4, 4}, {2147483647, 1}};
+    struct block { int32_t maximum, frames; };
+    static const block blocks[] = {{512, 513}, {512, 4096}, {512, 65536}, {0, 64}, {-1, 64}, {512, 512}};
+    struct served { double rate; bool served; };
+    static const served rates[] = {{0, false}, {-44100, false}, {NAN, false}, {INFINITY, false}, {7999, false},
+                                   {384001, false}, {8000, true}, {44100, true}, {384000, true}};
+    struct statevalue { const char* text; double expected; };
+    static const statevalue statevalues_[] = {{"1e30", 1.0}, {"-1e30", 0.0}, {"3e38", 1.0}, {"nan", NAN},
+                                              {"inf", NAN}, {"1e999", NAN}, {"99999999999999999999", 1.0}};
+    std::vector<testcase> cases;
+    for (const signature& s : signatures)
+        cases.push_back({"time signature " + std::to_string(s.numerator) + "/" + std::to_string(s.denominator),
+                         [](const void* a) { auto s = static_cast<const signature*>(a); return timesignature(s->numerator, s->denominator); }, &s});
+    for (const block& b : blocks)
+        cases.push_back({"maximum block " + std::to_string(b.maximum) + ", block " + std::to_string(b.frames),
+                         [](const void* a) { auto b = static_cast<const block*>(a); return blockbeyond(b->maximum, b->frames); }, &b});
+    for (const served& r : rates)
+        cases.push_back({"rate " + std::to_string(r.rate),
+                         [](const void* a) { auto r = static_cast<const served*>(a); return rate(r->rate, r->served); }, &r});
+    for (const statevalue& v : statevalues_)
+        cases.push_back({std::string("state values ") + v.text,
+                         [](const void* a) { auto v = static_cast<const statevalue*>(a); return statevalues(v->text, v->expected); }, &v});
+    cases.push_back({"process without setup", [](const void*) { return withoutsetup(); }, nullptr});
+    cases.push_back({"bus of 8 channels", [](const void*) { return buswider(); }, nullptr});
+    cases.push_back({"queue values beyond the range or no number", [](const void*) { return queuevalues(); }, nullptr});
+    cases.push_back({"controller value, then the old one by automation", [](const void*) { return controllerthenqueue(); }, nullptr});
+    cases.push_back({"state one byte per write and per read", [](const void*) { return bytebybyte(); }, nullptr});
+    if (oldstate != nullptr)
+        cases.push_back({"state saved by the first version", [](const void*) { return firstversion(); }, nullptr});
+
+    int failures = 0;
+    for (const testcase& c : cases) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(c.run(c.argument) ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (WIFSIGNALED(status))
+            std::printf("FAIL %s: signal %d (%s)\n", c.name.c_str(), WTERMSIG(status), strsignal(WTERMSIG(status)));
+        else
+            std::printf("%s %s\n", passed ? "ok  " : "FAIL", c.name.c_str());
+        failures += !passed;
+    }
+    std::printf("vst3hostile: %d of %zu cases failed\n", failures, cases.size());
+    return failures == 0 ? 0 : 1;
+}
