@@ -42,7 +42,7 @@ inline void describe(const parameter& d, DISTRHO::Parameter& p)
 }
 
 // A value from a host, a state, a queue or a controller as the plug-in keeps it: within the
-// parameter's range, a list's, a switch's and the order's rounded to the nearest item. A value
+// parameter's range, a list's, a switch's and the order's rounded to the nearest item (halves away from zero). A value
 // that is no number answers false: the old value stays.
 inline bool keptvalue(const parameter& d, float& v)
 {
@@ -50,7 +50,7 @@ inline bool keptvalue(const parameter& d, float& v)
         return false;
     double x = v < d.min ? d.min : v > d.max ? d.max : static_cast<double>(v);
     if (wholeonly(d))
-        x = std::nearbyint(x);
+        x = std::round(x);
     v = static_cast<float>(x);
     return true;
 }

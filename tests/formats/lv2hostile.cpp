@@ -1,0 +1,238 @@
+// An LV2 host that does what sloppy hosts do, one case in a forked child each, so that a crash
+// fails its case alone: rates that are not served (the instance must be refused), another rate
+// through the options interface, ports left unconnected, and control values between an item's
+// whole numbers, beyond their range or no number. A value case passes when an instance given the
+// value sounds bit for bit as one given the value the plug-in is to keep (and, for a fractional
+// value, unlike both whole neighbours).
+//   lv2hostile SHAREDOBJECT URI BASE [INDEX=GIVEN:KEPT ...]
+//   (BASE: every control's value, comma-separated, in port order; INDEX counts the control
+//   ports from 0; KEPT "nan" for a value that is to be ignored, the base value kept)
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/formats/lv2load.h"
+
+namespace {
+
+constexpr uint32_t block = 512;
+const LV2_Descriptor* plugin = nullptr;
+uint32_t controls = 0;
+std::vector<float> base;
+
+float in[2][block * 8];
+float out[2][block * 8];
+
+struct instance {
+    LV2_Handle handle = nullptr;
+    std::vector<float> values;
+    alignas(8) LV2_Atom_Sequence events{{sizeof(LV2_Atom_Sequence_Body), 0}, {0, 0}};
+    float rate;
+    int32_t length = block;
+
+    explicit instance(double rate = 44100.0)
+        : rate(static_cast<float>(rate))
+    {
+        const LV2_Options_Option options[] = {
+            {LV2_OPTIONS_INSTANCE, 0, lv2load::map(nullptr, LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
+             lv2load::map(nullptr, LV2_ATOM__Int), &length},
+            {LV2_OPTIONS_INSTANCE, 0, lv2load::map(nullptr, LV2_PARAMETERS__sampleRate), sizeof(float),
+             lv2load::map(nullptr, LV2_ATOM__Float), &this->rate},
+            {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
+        };
+        const LV2_Feature map = {LV2_URID__map, &lv2load::urimap};
+        const LV2_Feature option = {LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+        const LV2_Feature* features[] = {&map, &option, nullptr};
+        handle = plugin->instantiate(plugin, rate, "", features);
+        values = base;
+    }
+    ~instance()
+    {
+        if (handle != nullptr)
+            plugin->cleanup(handle);
+    }
+    // Every port connected, the controls at the base values but for what a case sets.
+    void connect()
+    {
+        plugin->connect_port(handle, 0, in[0]);
+        plugin->connect_port(handle, 1, in[1]);
+        plugin->connect_port(handle, 2, out[0]);
+        plugin->connect_port(handle, 3, out[1]);
+        plugin->connect_port(handle, 4, &events);
+        for (uint32_t i = 0; i < controls; ++i)
+            plugin->connect_port(handle, lv2load::firstcontrol + i, &values[i]);
+    }
+    std::vector<float> run(int blocks = 32)
+    {
+        plugin->activate(handle);
+        std::vector<float> sound;
+        for (int b = 0; b < blocks; ++b) {
+            plugin->run(handle, block);
+            sound.insert(sound.end(), out[0], out[0] + block);
+            sound.insert(sound.end(), out[1], out[1] + block);
+        }
+        plugin->deactivate(handle);
+        return sound;
+    }
+};
+
+bool check(bool ok, const char* what)
+{
+    if (!ok)
+        std::fprintf(stderr, "  %s\n", what);
+    return ok;
+}
+
+bool rate(double r, bool served)
+{
+    instance i(r);
+    return check((i.handle != nullptr) == served, served ? "a served rate was refused" : "a rate not served was taken");
+}
+
+// The rate is fixed from instantiation on: another one through the options interface is
+// refused, the same one taken.
+bool optionsrate()
+{
+    instance i;
+    auto options = static_cast<const LV2_Options_Interface*>(plugin->extension_data(LV2_OPTIONS__interface));
+    if (!check(options != nullptr && options->set != nullptr, "no options interface"))
+        return false;
+    auto set = [&](float rate) {
+        const LV2_Options_Option o[] = {
+            {LV2_OPTIONS_INSTANCE, 0, lv2load::map(nullptr, LV2_PARAMETERS__sampleRate), sizeof(float),
+             lv2load::map(nullptr, LV2_ATOM__Float), &rate},
+            {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
+        };
+        return options->set(i.handle, o);
+    };
+    return check(set(96000.0f) != LV2_OPTIONS_SUCCESS, "another rate was answered with success") &&
+           check(set(44100.0f) == LV2_OPTIONS_SUCCESS, "the instance's own rate was refused");
+}
+
+// A port left unconnected: the host's error, but no crash.
+bool unconnected(uint32_t port)
+{
+    instance i;
+    i.connect();
+    plugin->connect_port(i.handle, port, nullptr);
+    i.run(2);
+    return true;
+}
+
+// Every control at a value far beyond its range, then at one that is no number: the output
+// stays finite.
+bool extremes()
+{
+    bool ok = true;
+    for (float value : {1e30f, -1e30f, NAN, INFINITY, -INFINITY}) {
+        instance i;
+        i.connect();
+        for (float& v : i.values)
+            v = value;
+        for (float s : i.run())
+            ok &= std::isfinite(s);
+    }
+    return check(ok, "the output was not finite");
+}
+
+// The sound of an instance with control index at value, the others at the base values. The
+// base values are taken first (a run of no frames), so that a value that is to be ignored
+// leaves the base value, not the plug-in's default.
+std::vector<float> sound(uint32_t index, float value)
+{
+    instance i;
+    i.connect();
+    plugin->activate(i.handle);
+    plugin->run(i.handle, 0);
+    plugin->deactivate(i.handle);
+    i.values[index] = value;
+    return i.run();
+}
+
+bool kept(uint32_t index, float given, float keptvalue)
+{
+    const std::vector<float> heard = sound(index, given);
+    if (std::isnan(keptvalue))
+        keptvalue = base[index];
+    bool ok = check(heard == sound(index, keptvalue), "the value was not used as the one it is to be kept as");
+    if (std::isfinite(keptvalue) && keptvalue != std::floor(keptvalue)) {
+        ok &= check(heard != sound(index, std::floor(keptvalue)), "the fraction was dropped (as the whole below)");
+        ok &= check(heard != sound(index, std::ceil(keptvalue)), "the fraction was taken up (as the whole above)");
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: lv2hostile SHAREDOBJECT URI BASE [INDEX=GIVEN:KEPT ...]\n");
+        return 2;
+    }
+    plugin = lv2load::descriptor(argv[1], argv[2]);
+    if (plugin == nullptr)
+        return 1;
+    for (const char* s = argv[3]; *s != '\0';) {
+        char* end = nullptr;
+        base.push_back(std::strtof(s, &end));
+        s = *end == ',' ? end + 1 : end;
+        if (end == s && *s != '\0')
+            return 2;
+    }
+    controls = static_cast<uint32_t>(base.size());
+    for (uint32_t i = 0; i < block * 8; ++i) {
+        in[0][i] = i % 2205 == 0 ? 0.9f : static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5) * 0.1f;
+        in[1][i] = i % 3001 == 0 ? -0.8f : static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5) * 0.1f;
+    }
+
+    struct testcase {
+        std::string name;
+        bool (*run)(const testcase&);
+        double a = 0, b = 0, c = 0;
+    };
+    std::vector<testcase> cases;
+    const double rates[][2] = {{0, 0}, {-44100, 0}, {NAN, 0}, {INFINITY, 0}, {7999, 0}, {384001, 0},
+                               {8000, 1}, {44100, 1}, {384000, 1}};
+    for (const auto& r : rates)
+        cases.push_back({"rate " + std::to_string(r[0]), [](const testcase& c) { return rate(c.a, c.b != 0); }, r[0], r[1]});
+    cases.push_back({"another rate through the options", [](const testcase&) { return optionsrate(); }});
+    const char* ports[] = {"left input", "right input", "left output", "right output", "events input"};
+    for (uint32_t port = 0; port < 5; ++port)
+        cases.push_back({std::string(ports[port]) + " unconnected", [](const testcase& c) { return unconnected(static_cast<uint32_t>(c.a)); }, static_cast<double>(port)});
+    cases.push_back({"every control beyond its range or no number", [](const testcase&) { return extremes(); }});
+    for (int k = 4; k < argc; ++k) {
+        unsigned index = 0;
+        char given[64], keptvalue[64];
+        if (std::sscanf(argv[k], "%u=%63[^:]:%63s", &index, given, keptvalue) != 3 || index >= controls) {
+            std::fprintf(stderr, "lv2hostile: %s is no INDEX=GIVEN:KEPT\n", argv[k]);
+            return 2;
+        }
+        cases.push_back({std::string("control ") + argv[k],
+                         [](const testcase& c) { return kept(static_cast<uint32_t>(c.a), static_cast<float>(c.b), static_cast<float>(c.c)); },
+                         static_cast<double>(index), std::strtod(given, nullptr), std::strtod(keptvalue, nullptr)});
+    }
+
+    int failures = 0;
+    for (const testcase& c : cases) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(c.run(c) ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (WIFSIGNALED(status))
+            std::printf("FAIL %s: signal %d (%s)\n", c.name.c_str(), WTERMSIG(status), strsignal(WTERMSIG(status)));
+        else
+            std::printf("%s %s\n", passed ? "ok  " : "FAIL", c.name.c_str());
+        failures += !passed;
+    }
+    std::printf("lv2hostile: %d of %zu cases failed\n", failures, cases.size());
+    return failures == 0 ? 0 : 1;
+}
