@@ -25,6 +25,8 @@ test="$test python3"
 # harness's comparisons.
 test="$test ardour"
 test="$test lilv-utils"
+# lv2_validate (from lv2-dev) runs sord_validate, which sordi ships.
+test="$test sordi"
 test="$test python3-numpy"
 # lv2bench, the LV2 benchmark host, and its test's probe plug-in: lilv and the LV2 headers.
 test="$test pkg-config"

@@ -3,7 +3,6 @@
 #pragma once
 #include "common/rates.h"
 
-#define DISTRHO_PLUGIN_BRAND "velplugins"
 #define DISTRHO_PLUGIN_NAME "velmora"
 #define DISTRHO_PLUGIN_URI "urn:velplugins:velmora"
 
