@@ -2,8 +2,10 @@
 // loads a plug-in's shared object, instantiates it with the features DPF asks for (URID map,
 // options), and runs it block by block. From the first run() to the last none of them may be
 // called: not for parameter changes (the equalizer's design and output gain alone, the echo's
-// update), not for the host's playback starting, not for plain blocks.
+// update), not for the host's playback starting, not for plain blocks, not for extreme values
+// on every control (beyond the ranges, the lists' ends, no number).
 //   lv2alloc SHAREDOBJECT URI CONTROLPORTS
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +112,29 @@ int main(int argc, char** argv)
         for (uint32_t i = 0; i < block; ++i)
             energy += static_cast<double>(out[0][i]) * out[0][i] + static_cast<double>(out[1][i]) * out[1][i];
     }
+    // Then each control at extreme values, one at a time and all at once: far beyond its range
+    // either way (taken to the range's ends, a list's first and last items) and a value whose
+    // decimal text is long; no number and the infinities are ignored.
+    const float extremes[] = {1e30f, -1e30f, 1e15f, -1e15f, 3.4e38f, NAN, INFINITY, -INFINITY};
+    empty(forge, events, sizeof events);
+    for (int c = -1; c < controls; ++c)
+        for (float extreme : extremes) {
+            float kept[64];
+            std::memcpy(kept, values, sizeof kept);
+            for (int k = 0; k < controls; ++k)
+                if (c < 0 || k == c)
+                    values[k] = extreme;
+            counting = true;
+            descriptor->run(plugin, block);
+            counting = false;
+            if (calls != 0) {
+                std::fprintf(stderr, "lv2alloc: control %d at %g: %ld calls of the allocator, a lock, a file or a sleep in run()\n",
+                             c, static_cast<double>(extreme), calls);
+                ++failures;
+                calls = 0;
+            }
+            std::memcpy(values, kept, sizeof kept);
+        }
     if (descriptor->deactivate != nullptr)
         descriptor->deactivate(plugin);
     descriptor->cleanup(plugin);

@@ -3,7 +3,7 @@
 // blocks of 256), and runs process() block by block. No process() call may make any: not
 // for parameter changes at a block's start or inside it, not for the transport starting (at a
 // positive position, or after a pre-roll, where the start falls inside a block), not for plain
-// blocks.
+// blocks, not for extreme values on every parameter (the lists' ends, beyond them, no number).
 //   vst3alloc SHAREDOBJECT
 #include <cmath>
 #include <cstdio>
@@ -210,6 +210,26 @@ int main(int argc, char** argv)
         for (int32_t i = 0; i < block; ++i)
             energy += static_cast<double>(out[0][i]) * out[0][i] + static_cast<double>(out[1][i]) * out[1][i];
     }
+    // Then each parameter in turn at extreme values: the range's ends
+    // (a list's first and last items), far beyond them and no number.
+    const double extremes[] = {0.0, 1.0, 1e30, -1e30, NAN, INFINITY};
+    for (int32_t p = 0; p < params; ++p)
+        for (double extreme : extremes) {
+            input.count = 1;
+            queues[0].id = ids[p];
+            queues[0].count = 1;
+            queues[0].offset[0] = 0;
+            queues[0].value[0] = extreme;
+            counting = true;
+            const v3_result result = v3_cpp_obj(processor)->process(processor, &data);
+            counting = false;
+            if (result != V3_OK || calls != 0) {
+                std::fprintf(stderr, "vst3alloc: parameter %d at %g: %ld calls of the allocator, a lock, a file or a sleep in process()\n",
+                             p, extreme, calls);
+                ++failures;
+                calls = 0;
+            }
+        }
     v3_cpp_obj(processor)->set_processing(processor, false);
     v3_cpp_obj(component)->set_active(component, false);
     if (!(energy > 0.0) || !std::isfinite(energy)) {
