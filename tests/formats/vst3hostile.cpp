@@ -3,11 +3,13 @@
 // setup, a maximum block of -1, a bus wider than the plug-in, values that are no numbers or lie
 // beyond their range in the queue and in a state, streams that take or give one byte per call,
 // rates that are not served, a value set through the edit controller and then the old one by
-// automation, and a state saved by the first version of the plug-ins. Each case passes when the
+// automation, the edit controller's thread against process() (a ThreadSanitizer build sees the
+// races), and a state saved by the first version of the plug-ins. Each case passes when the
 // host's error gets a clean refusal, a clamp or the old value, the output stays finite, and the
 // state saved afterwards loads again with the same values.
 //   vst3hostile SHAREDOBJECT [OLDSTATE]   (OLDSTATE: a state saved by the first version)
 //   vst3hostile --save SHAREDOBJECT FILE  (saves such a state: every parameter off its default)
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -439,6 +442,45 @@ bool statevalues(const char* text, double expected)
     return ok && check(values(q) == after, "the state saved again loads other values");
 }
 
+// The edit controller's thread (values, programs, states) against process(): under
+// ThreadSanitizer no race, and the output finite throughout.
+bool racing()
+{
+    plugin p;
+    p.setup(64);
+    p.start();
+    v3_param_id program = 0;
+    bool programs = false;
+    for (int32_t i = 0, n = v3_cpp_obj(p.controller)->get_parameter_count(p.controller); i < n; ++i) {
+        v3_param_info info;
+        if (v3_cpp_obj(p.controller)->get_parameter_info(p.controller, i, &info) == V3_OK &&
+            (info.flags & V3_PARAM_PROGRAM_CHANGE) != 0)
+            program = info.param_id, programs = true;
+    }
+    std::atomic<bool> done{false};
+    std::thread controller([&] {
+        for (int k = 0; !done.load(); ++k) {
+            const v3_param_id id = p.ids[static_cast<size_t>(k) % p.ids.size()];
+            p.set(id, (k % 7) / 6.0);
+            p.normalised(id);
+            if (programs && k % 50 == 0)
+                p.set(program, (k / 50 % 3) / 2.0);
+            if (k % 200 == 0)
+                p.load(p.state());
+        }
+    });
+    bool finite = true;
+    for (int b = 0; b < 3000; ++b) {
+        changes c = {&changesfunctions, {}};
+        c.queues.push_back({&queuefunctions, p.ids[static_cast<size_t>(b) % p.ids.size()], (b % 5) / 4.0});
+        p.process(64, &c);
+        finite &= p.finite(64);
+    }
+    done.store(true);
+    controller.join();
+    return check(finite, "the output was not finite");
+}
+
 // A state saved by the first version of the plug-ins loads with every value it holds.
 const char* oldstate = nullptr;
 bool firstversion()
@@ -532,6 +574,7 @@ int main(int argc, char** argv)
     cases.push_back({"queue values beyond the range or no number", [](const void*) { return queuevalues(); }, nullptr});
     cases.push_back({"controller value, then the old one by automation", [](const void*) { return controllerthenqueue(); }, nullptr});
     cases.push_back({"state one byte per write and per read", [](const void*) { return bytebybyte(); }, nullptr});
+    cases.push_back({"edit controller's thread against process()", [](const void*) { return racing(); }, nullptr});
     if (oldstate != nullptr)
         cases.push_back({"state saved by the first version", [](const void*) { return firstversion(); }, nullptr});
 
