@@ -1,6 +1,7 @@
 // An LV2 host that does what sloppy hosts do, one case in a forked child each, so that a crash
 // fails its case alone: rates that are not served (the instance must be refused), another rate
-// through the options interface, ports left unconnected, and control values between an item's
+// through the options interface, a program bank that wraps round, ports left unconnected, and
+// control values between an item's
 // whole numbers, beyond their range or no number. A value case passes when an instance given the
 // value sounds bit for bit as one given the value the plug-in is to keep (and, for a fractional
 // value, unlike both whole neighbours).
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "tests/formats/lv2load.h"
+
+#include <lv2/lv2_programs.h>
 
 namespace {
 
@@ -114,6 +117,25 @@ bool optionsrate()
            check(set(44100.0f) == LV2_OPTIONS_SUCCESS, "the instance's own rate was refused");
 }
 
+// A program chosen by bank and number: a bank so large that bank * 128 wraps round to the
+// first programs chooses none (the controls keep their values); a real program is chosen.
+bool programbank()
+{
+    instance i;
+    i.connect();
+    plugin->activate(i.handle);
+    plugin->run(i.handle, 0);
+    auto programs = static_cast<const LV2_Programs_Interface*>(plugin->extension_data(LV2_PROGRAMS__Interface));
+    if (!check(programs != nullptr, "no programs interface"))
+        return false;
+    const std::vector<float> before = i.values;
+    programs->select_program(i.handle, 1u << 25, 0);
+    const bool ignored = i.values == before;
+    programs->select_program(i.handle, 0, 1);
+    return check(ignored, "a program of bank 2^25 chose program 0") &&
+           check(i.values != before, "program 1 was not chosen");
+}
+
 // A port left unconnected: the host's error, but no crash.
 bool unconnected(uint32_t port)
 {
@@ -205,6 +227,7 @@ int main(int argc, char** argv)
     const char* ports[] = {"left input", "right input", "left output", "right output", "events input"};
     for (uint32_t port = 0; port < 5; ++port)
         cases.push_back({std::string(ports[port]) + " unconnected", [](const testcase& c) { return unconnected(static_cast<uint32_t>(c.a)); }, static_cast<double>(port)});
+    cases.push_back({"program of bank 2^25", [](const testcase&) { return programbank(); }});
     cases.push_back({"every control beyond its range or no number", [](const testcase&) { return extremes(); }});
     for (int k = 4; k < argc; ++k) {
         unsigned index = 0;

@@ -2,9 +2,10 @@
 // fails its case alone: time signatures without bars, blocks beyond the maximum or without any
 // setup, a maximum block of -1, a bus wider than the plug-in, values that are no numbers or lie
 // beyond their range in the queue and in a state, streams that take or give one byte per call,
-// rates that are not served, a value set through the edit controller and then the old one by
-// automation, the edit controller's thread against process() (a ThreadSanitizer build sees the
-// races), and a state saved by the first version of the plug-ins. Each case passes when the
+// rates that are not served, a program change among the automation, a value set through the
+// edit controller and then the old one by automation, the edit controller's thread against
+// process() (a ThreadSanitizer build sees the races), and a state saved by the first version of
+// the plug-ins. Each case passes when the
 // host's error gets a clean refusal, a clamp or the old value, the output stays finite, and the
 // state saved afterwards loads again with the same values.
 //   vst3hostile SHAREDOBJECT [OLDSTATE]   (OLDSTATE: a state saved by the first version)
@@ -442,6 +443,18 @@ bool statevalues(const char* text, double expected)
     return ok && check(values(q) == after, "the state saved again loads other values");
 }
 
+// The program list parameter.
+v3_param_id programparameter(plugin& p)
+{
+    for (int32_t i = 0, n = v3_cpp_obj(p.controller)->get_parameter_count(p.controller); i < n; ++i) {
+        v3_param_info info;
+        if (v3_cpp_obj(p.controller)->get_parameter_info(p.controller, i, &info) == V3_OK &&
+            (info.flags & V3_PARAM_PROGRAM_CHANGE) != 0)
+            return info.param_id;
+    }
+    return 0;
+}
+
 // The edit controller's thread (values, programs, states) against process(): under
 // ThreadSanitizer no race, and the output finite throughout.
 bool racing()
@@ -449,21 +462,14 @@ bool racing()
     plugin p;
     p.setup(64);
     p.start();
-    v3_param_id program = 0;
-    bool programs = false;
-    for (int32_t i = 0, n = v3_cpp_obj(p.controller)->get_parameter_count(p.controller); i < n; ++i) {
-        v3_param_info info;
-        if (v3_cpp_obj(p.controller)->get_parameter_info(p.controller, i, &info) == V3_OK &&
-            (info.flags & V3_PARAM_PROGRAM_CHANGE) != 0)
-            program = info.param_id, programs = true;
-    }
+    const v3_param_id program = programparameter(p);
     std::atomic<bool> done{false};
     std::thread controller([&] {
         for (int k = 0; !done.load(); ++k) {
             const v3_param_id id = p.ids[static_cast<size_t>(k) % p.ids.size()];
             p.set(id, (k % 7) / 6.0);
             p.normalised(id);
-            if (programs && k % 50 == 0)
+            if (k % 50 == 0)
                 p.set(program, (k / 50 % 3) / 2.0);
             if (k % 200 == 0)
                 p.load(p.state());
@@ -479,6 +485,24 @@ bool racing()
     done.store(true);
     controller.join();
     return check(finite, "the output was not finite");
+}
+
+// A program change among the automation in process() is taken as one through the edit
+// controller is.
+bool programinqueue()
+{
+    plugin p;
+    p.setup(256);
+    p.start();
+    const v3_param_id program = programparameter(p);
+    changes c = {&changesfunctions, {{&queuefunctions, program, 1.0}}};
+    const std::vector<double> before = values(p);
+    p.process(256, &c);
+    plugin q;
+    q.set(program, 1.0);
+    return check(values(p) != before, "the program change changed nothing") &&
+           check(values(p) == values(q), "the program change gave other values than the controller's") &&
+           check(p.normalised(program) == 1.0, "the program list does not show the program");
 }
 
 // A state saved by the first version of the plug-ins loads with every value it holds.
@@ -574,6 +598,7 @@ int main(int argc, char** argv)
     cases.push_back({"queue values beyond the range or no number", [](const void*) { return queuevalues(); }, nullptr});
     cases.push_back({"controller value, then the old one by automation", [](const void*) { return controllerthenqueue(); }, nullptr});
     cases.push_back({"state one byte per write and per read", [](const void*) { return bytebybyte(); }, nullptr});
+    cases.push_back({"program change in the queue", [](const void*) { return programinqueue(); }, nullptr});
     cases.push_back({"edit controller's thread against process()", [](const void*) { return racing(); }, nullptr});
     if (oldstate != nullptr)
         cases.push_back({"state saved by the first version", [](const void*) { return firstversion(); }, nullptr});
