@@ -42,15 +42,19 @@ inline void describe(const parameter& d, DISTRHO::Parameter& p)
 }
 
 // A value from a host, a state, a queue or a controller as the plug-in keeps it: within the
-// parameter's range, a list's, a switch's and the order's rounded to the nearest item (halves away from zero). A value
-// that is no number answers false: the old value stays.
+// parameter's range, and where the parameter has only whole values, the nearest (halves away
+// from zero). A fractional one within a millionth of its range of a whole number is that
+// number: a host that carries values normalised to 0..1 in single precision (VST3 hosts do)
+// gives 6.0000005 for the 6 dB its user chose, which would not sound as the DLL's 6. A value
+// that is no number, or an infinity, answers false: the old value stays.
 inline bool keptvalue(const parameter& d, float& v)
 {
     if (!std::isfinite(v))
         return false;
     double x = v < d.min ? d.min : v > d.max ? d.max : static_cast<double>(v);
-    if (wholeonly(d))
-        x = std::round(x);
+    const double whole = std::round(x);
+    if (wholeonly(d) || std::fabs(x - whole) <= (d.max - d.min) * 1e-6)
+        x = whole;
     v = static_cast<float>(x);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/description.h"
+#include "common/rates.h"
 #include "formats/describe.h"
 
 class velplugin : public DISTRHO::Plugin {
@@ -25,11 +26,13 @@ protected:
     const char* getLicense() const override { return "Proprietary"; }
     uint32_t getVersion() const override { return d_version(VELPLUGINS_MAJOR, VELPLUGINS_MINOR, VELPLUGINS_PATCH); }
 
-    // The rate the engines are made for: a host's rate rounded, within the engines' range.
+    // The rate the engines are made for: the host's rate rounded. DPF refuses a rate the
+    // plug-ins do not serve (common/rates.h); the engines run at up to 192000 for now.
     static int32_t enginerate(double rate)
     {
         const long r = std::lround(rate);
-        return static_cast<int32_t>(r < 8000 ? 8000 : r > 192000 ? 192000 : r);
+        const long lowest = static_cast<long>(rates::lowest);
+        return static_cast<int32_t>(r < lowest ? lowest : r > 192000 ? 192000 : r);
     }
 
     // Where in a block of the given frames the host's playback starts, or frames when it does
