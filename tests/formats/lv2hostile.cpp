@@ -1,6 +1,7 @@
 // An LV2 host that does what sloppy hosts do, one case in a forked child each, so that a crash
 // fails its case alone: rates that are not served (the instance must be refused), another rate
-// through the options interface, a program bank that wraps round, ports left unconnected, and
+// through the options interface, a program bank that wraps round, ports left unconnected, an
+// event sequence longer than its buffer, and
 // control values between an item's
 // whole numbers, beyond their range or no number. A value case passes when an instance given the
 // value sounds bit for bit as one given the value the plug-in is to keep (and, for a fractional
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,15 +39,18 @@ struct instance {
     alignas(8) LV2_Atom_Sequence events{{sizeof(LV2_Atom_Sequence_Body), 0}, {0, 0}};
     float rate;
     int32_t length = block;
+    int32_t capacity; // the event buffer's size, as the host tells it
 
-    explicit instance(double rate = 44100.0)
-        : rate(static_cast<float>(rate))
+    explicit instance(double rate = 44100.0, int32_t capacity = sizeof(LV2_Atom_Sequence))
+        : rate(static_cast<float>(rate)), capacity(capacity)
     {
         const LV2_Options_Option options[] = {
             {LV2_OPTIONS_INSTANCE, 0, lv2load::map(nullptr, LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
              lv2load::map(nullptr, LV2_ATOM__Int), &length},
             {LV2_OPTIONS_INSTANCE, 0, lv2load::map(nullptr, LV2_PARAMETERS__sampleRate), sizeof(float),
              lv2load::map(nullptr, LV2_ATOM__Float), &this->rate},
+            {LV2_OPTIONS_INSTANCE, 0, lv2load::map(nullptr, LV2_BUF_SIZE__sequenceSize), sizeof(int32_t),
+             lv2load::map(nullptr, LV2_ATOM__Int), &this->capacity},
             {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
         };
         const LV2_Feature map = {LV2_URID__map, &lv2load::urimap};
@@ -146,6 +151,28 @@ bool unconnected(uint32_t port)
     return true;
 }
 
+// An event sequence that claims a megabyte in a buffer of one page, which the host said is the
+// buffer's size: the page after it is not readable, so a plug-in that reads the sequence as
+// long as it claims to be is stopped by the system.
+bool oversized()
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    auto* buffer = static_cast<uint8_t*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
+                                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (!check(buffer != MAP_FAILED && mprotect(buffer + page, page, PROT_NONE) == 0, "no guarded page"))
+        return false;
+    auto* events = reinterpret_cast<LV2_Atom_Sequence*>(buffer);
+    events->atom.type = lv2load::map(nullptr, LV2_ATOM__Sequence);
+    events->atom.size = 1 << 20;
+    instance i(44100.0, static_cast<int32_t>(page));
+    i.connect();
+    plugin->connect_port(i.handle, 4, events);
+    bool ok = true;
+    for (float s : i.run(2))
+        ok &= std::isfinite(s);
+    return check(ok, "the output was not finite");
+}
+
 // Every control at a value far beyond its range, then at one that is no number: the output
 // stays finite.
 bool extremes()
@@ -227,6 +254,7 @@ int main(int argc, char** argv)
     const char* ports[] = {"left input", "right input", "left output", "right output", "events input"};
     for (uint32_t port = 0; port < 5; ++port)
         cases.push_back({std::string(ports[port]) + " unconnected", [](const testcase& c) { return unconnected(static_cast<uint32_t>(c.a)); }, static_cast<double>(port)});
+    cases.push_back({"events beyond their buffer", [](const testcase&) { return oversized(); }});
     cases.push_back({"program of bank 2^25", [](const testcase&) { return programbank(); }});
     cases.push_back({"every control beyond its range or no number", [](const testcase&) { return extremes(); }});
     for (int k = 4; k < argc; ++k) {
