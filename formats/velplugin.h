@@ -120,7 +120,12 @@ protected:
     // always the last value it set, and the effect takes the change at the next block's start.
     void setParameterValue(uint32_t index, float value) override
     {
-        value = wholevalue(value);
+        // Not every format holds a host to the ranges (CLAP passes any double on): a value
+        // outside them is taken at its end, a non-finite one as the default.
+        const parameter& p = description[index];
+        value = std::isfinite(value) ? std::fmin(std::fmax(wholevalue(value), static_cast<float>(p.min)),
+                                                 static_cast<float>(p.max))
+                                     : static_cast<float>(p.filedefault);
         if (values[index].load() == value)
             return;
         values[index].store(value);
