@@ -15,5 +15,20 @@ set_target_properties(makesettings PROPERTIES IMPORTED_LOCATION ${NATIVE_DIR}/ho
 add_subdirectory(common EXCLUDE_FROM_ALL)
 add_subdirectory(echo EXCLUDE_FROM_ALL)
 add_subdirectory(equalizer EXCLUDE_FROM_ALL)
+if(NOT WIN32)
+  # DPF writes each LV2 bundle's Turtle with its generator, which loads the plug-in: so the
+  # generator is a program of the target, run under the emulator (the target named
+  # lv2_ttl_generator stands in for DPF's own).
+  string(REPLACE ";" " " run "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  add_executable(lv2_ttl_generator_target /usr/share/dpf/utils/lv2-ttl-generator/lv2_ttl_generator.c)
+  target_link_libraries(lv2_ttl_generator_target PRIVATE dl)
+  set(generator ${CMAKE_BINARY_DIR}/lv2_ttl_generator.sh)
+  file(WRITE ${generator} "#!/bin/sh\nexec ${run} ${CMAKE_BINARY_DIR}/lv2_ttl_generator_target \"$@\"\n")
+  file(CHMOD ${generator} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+  add_executable(lv2_ttl_generator IMPORTED GLOBAL)
+  set_target_properties(lv2_ttl_generator PROPERTIES IMPORTED_LOCATION ${generator})
+  add_dependencies(lv2_ttl_generator lv2_ttl_generator_target)
+endif()
 add_subdirectory(formats)
 add_subdirectory(tests/clap)

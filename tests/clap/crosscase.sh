@@ -2,7 +2,7 @@
 # One setting of an effect through a plug-in built for another target, in our host built for
 # it and run under its emulator (RUN: 64-bit Wine, user-mode qemu), against the native CLAP
 # plug-in in the native CLAP host: the outputs must be equal bit for bit.
-#   crosscase.sh RUN clap|vst3 HOST PLUGIN NATIVECLAPHOST NATIVEBIN MAKESETTINGS WORK EFFECT ARG...
+#   crosscase.sh RUN clap|vst3|lv2 HOST PLUGIN NATIVECLAPHOST NATIVEBIN MAKESETTINGS WORK EFFECT ARG...
 set -u
 run=$1 format=$2 host=$3 plugin=$4 nativehost=$5 nativebin=$6 makesettings=$7 work=$8 effect=$9
 shift 9
@@ -16,9 +16,10 @@ sh "$here/../formats/input.sh" "$work/in.wav" || exit 2
   { echo "crosscase: the native run failed"; exit 2; }
 # Relative names: a Windows program resolves them in its current folder as well as Linux does.
 cd "$work"
-if [ "$format" = clap ]; then
-  $run "$host" render "$plugin" in.wav target.wav params.txt || { echo "crosscase: the $format run failed"; exit 1; }
-else
-  $run "$host" "$plugin" in.wav target.wav params.txt || { echo "crosscase: the $format run failed"; exit 1; }
-fi
+case $format in
+  clap) set -- render "$plugin" in.wav target.wav params.txt ;;
+  lv2) set -- "$plugin" "urn:velplugins:$effect" in.wav target.wav params.txt ;;
+  *) set -- "$plugin" in.wav target.wav params.txt ;;
+esac
+$run "$host" "$@" || { echo "crosscase: the $format run failed"; exit 1; }
 /usr/bin/python3 "$here/../../../shared/daw/wavcmp.py" target.wav native.wav --expect exact
