@@ -32,3 +32,33 @@ if(NOT WIN32)
 endif()
 add_subdirectory(formats)
 add_subdirectory(tests/clap)
+
+# The package a Windows user unpacks: the two VST3 bundles, the two CLAP files and a readme
+# with Windows' line ends, in one folder; for Linux formats/ makes the tarball.
+if(WIN32)
+  set(packagename velplugins-${PROJECT_VERSION}-win64)
+  set(packagedir ${CMAKE_BINARY_DIR}/package/${packagename})
+  configure_file(${CMAKE_SOURCE_DIR}/package/win64-readme.txt ${CMAKE_BINARY_DIR}/package/readme.txt
+    NEWLINE_STYLE CRLF)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${packagename}.zip
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${packagedir}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${packagedir}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/bin/velmora.vst3 ${packagedir}/velmora.vst3
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/bin/velbrin.vst3 ${packagedir}/velbrin.vst3
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/bin/velmora.clap ${CMAKE_BINARY_DIR}/bin/velbrin.clap
+      ${CMAKE_BINARY_DIR}/package/readme.txt ${packagedir}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+      ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${packagename}.zip --format=zip ${packagename}
+    DEPENDS velmora-vst3 velmora-clap velbrin-vst3 velbrin-clap ${CMAKE_SOURCE_DIR}/package/win64-readme.txt
+    COMMENT "Packing ${packagename}.zip")
+  add_custom_target(plugins_package ALL DEPENDS ${CMAKE_BINARY_DIR}/${packagename}.zip)
+  set(package ${CMAKE_BINARY_DIR}/${packagename}.zip)
+else()
+  add_custom_target(plugins_package_in_all ALL)
+  add_dependencies(plugins_package_in_all plugins_package)
+  set(package ${CMAKE_BINARY_DIR}/velplugins-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR}.tar.gz)
+endif()
+# Checked as a user unpacks it: the layout, the architecture of every binary, and (Windows)
+# nothing imported but Windows' own DLLs.
+add_test(NAME cross_package COMMAND sh ${CMAKE_SOURCE_DIR}/tests/clap/package_test.sh ${package}
+  ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_OBJDUMP} ${CMAKE_BINARY_DIR}/package-test)
