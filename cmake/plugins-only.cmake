@@ -11,6 +11,18 @@ enable_testing()
 add_executable(makesettings IMPORTED)
 set_target_properties(makesettings PROPERTIES IMPORTED_LOCATION ${NATIVE_DIR}/host/makesettings)
 
+if(WIN32)
+  # The build's own 64-bit Wine prefix for the tests, made as the Windows build makes its own.
+  set(wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
+  set(winetemplate ${CMAKE_BINARY_DIR}/wineprefix-template)
+  add_custom_command(OUTPUT ${winetemplate}/system.reg
+    COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/wineprefix.sh ${winetemplate} ${wineprefix}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/wineprefix.sh
+    COMMENT "Making the build's Wine prefix"
+    VERBATIM)
+  add_custom_target(wineprefix ALL DEPENDS ${winetemplate}/system.reg)
+endif()
+
 # Only what the plug-ins link is built of these (the files, editors and DLLs are not).
 add_subdirectory(common EXCLUDE_FROM_ALL)
 add_subdirectory(echo EXCLUDE_FROM_ALL)
