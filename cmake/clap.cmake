@@ -6,7 +6,7 @@
 # The wrapper is compiled from a copy of DPF's distrho folder (and its export lists) with the
 # patches in cmake/dpf-clap applied; the other targets keep DPF's own tree. Each patch says
 # what it mends.
-set(dpf_clap_patches ${CMAKE_CURRENT_LIST_DIR}/dpf-clap/clap-state-and-events.patch)
+set(dpf_clap_patches ${CMAKE_CURRENT_LIST_DIR}/dpf-clap/clap-wrapper.patch)
 
 # The patched copy, made at configure time (again whenever a patch changes).
 function(dpf_clap_tree out)

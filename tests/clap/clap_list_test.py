@@ -1,15 +1,15 @@
 #!/usr/bin/python3
-"""claphost lists a CLAP plug-in as its table describes it: the stable id, the features
+"""claphost lists a CLAP plug-in as its table describes it: the stable id, the version, the features
 (audio-effect, the effect's kind, stereo), no latency, and every parameter with its symbol,
 name, range and default and, for a list, each step's text.
-  clap_list_test.py CLAPHOST PLUGIN.clap TABLEPROGRAM velmora|velbrin"""
+  clap_list_test.py CLAPHOST PLUGIN.clap TABLEPROGRAM velmora|velbrin VERSION"""
 import subprocess
 import sys
 
 KINDS = {"velmora": "delay", "velbrin": "equalizer"}
 
 
-def main(claphost, plugin, table, effect):
+def main(claphost, plugin, table, effect, version):
     run = subprocess.run([claphost, "list", plugin], capture_output=True, text=True)
     print(run.stdout, run.stderr, end="")
     if run.returncode != 0:
@@ -22,6 +22,8 @@ def main(claphost, plugin, table, effect):
         failures.append("id %s" % head["id"])
     if head["features"] != ["audio-effect", KINDS[effect], "stereo"]:
         failures.append("features %s" % head["features"])
+    if head["version"] != [version]:
+        failures.append("version %s, the project's is %s" % (head["version"], version))
     if head["latency"] != ["0"]:
         failures.append("latency %s" % head["latency"])
     rows = [r.split("\t") for r in subprocess.run([table, effect], capture_output=True,

@@ -231,7 +231,8 @@ static int allfinite(const float* a, size_t count)
 
 static int list(void)
 {
-    printf("id\t%s\nname\t%s\nvendor\t%s\nfeatures", descriptor->id, descriptor->name, descriptor->vendor);
+    printf("id\t%s\nname\t%s\nvendor\t%s\nversion\t%s\nfeatures", descriptor->id, descriptor->name,
+           descriptor->vendor, descriptor->version);
     for (const char* const* f = descriptor->features; *f != NULL; ++f)
         printf("\t%s", *f);
     printf("\n");
