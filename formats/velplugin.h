@@ -123,8 +123,8 @@ protected:
         // Not every format holds a host to the ranges (CLAP passes any double on): a value
         // outside them is taken at its end, a non-finite one as the default.
         const parameter& p = description[index];
-        value = std::isfinite(value) ? std::fmin(std::fmax(wholevalue(value), static_cast<float>(p.min)),
-                                                 static_cast<float>(p.max))
+        const float low = static_cast<float>(p.min), high = static_cast<float>(p.max);
+        value = std::isfinite(value) ? std::fmin(std::fmax(wholevalue(value), low), high)
                                      : static_cast<float>(p.filedefault);
         if (values[index].load() == value)
             return;
