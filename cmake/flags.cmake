@@ -23,7 +23,7 @@ endif()
 # from the same sources.
 function(portable_library name)
   add_library(${name} STATIC ${ARGN})
-  if(WIN32)
+  if(WIN32 AND NOT PLUGINS_ONLY)
     return()
   endif()
   add_library(${name}_plain STATIC ${ARGN})

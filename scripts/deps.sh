@@ -14,6 +14,9 @@ main="$main dpf-source"
 main="$main clang-14"
 main="$main libclang-rt-14-dev"
 main="$main libgtest-dev"
+# The plug-ins for Windows x86_64 and for Linux on 64-bit ARM, cross-built; 64-bit Wine runs
+# the Windows ones in the tests.
+main="$main g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu"
 test="$main clang-14 libclang-rt-14-dev libgtest-dev xvfb xauth libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386"
 # The screen tests: real pointer and key input, pictures, window trees.
 test="$test xdotool imagemagick x11-utils"
@@ -32,6 +35,8 @@ test="$test python3-numpy"
 test="$test pkg-config"
 test="$test liblilv-dev"
 test="$test lv2-dev"
+# The aarch64 builds run under user-mode emulation in the tests.
+test="$test qemu-user-static"
 case "${1:-main}" in
   main) wanted=$main ;;
   test) wanted=$test ;;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The main job: installs what is missing, builds the Windows deliverables and the zip, and
-# runs the effects over a sample sound with plughost under Wine.
+# runs the effects over a sample sound with plughost under Wine; the plug-ins for Linux, for
+# Windows x86_64 and for Linux on 64-bit ARM, with their packages.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -12,6 +13,15 @@ if [ "${1:-}" != "--built" ]; then
   # The LV2 and VST3 plug-ins for Linux, natively, and their package.
   CXX=clang++-14 cmake -S . -B build/native -G Ninja
   cmake --build build/native --target plugins_package
+  # The plug-ins for Windows x86_64 (VST3, CLAP) and Linux on 64-bit ARM (LV2, VST3, CLAP),
+  # cross-built with their packages; their presets come from the native build's makesettings.
+  cmake --build build/native --target makesettings
+  cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+    -DPLUGINS_ONLY=ON -DNATIVE_DIR="$top/build/native"
+  cmake --build build/win64 --target plugins_package
+  cmake -S . -B build/arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux.cmake \
+    -DPLUGINS_ONLY=ON -DNATIVE_DIR="$top/build/native"
+  cmake --build build/arm64 --target plugins_package
 fi
 
 # The rest runs under Wine, in the build's own prefix, which scripts/winejob.sh starts and ends
@@ -46,3 +56,5 @@ echo "wrote $run/sample-velmora.wav$( [ -f velbrin.dll ] && echo " and $run/samp
 echo "pictures: $run/velmora.svg$( [ -f velbrin.dll ] && echo " and $run/velbrin.svg") (also in docs/)"
 echo "package: $(cd "$top" && ls build/win32/velplugins-*.zip)"
 echo "Linux plug-ins: $(cd "$top" && ls build/native/velplugins-*-linux-x86_64.tar.gz)"
+echo "Windows x86_64 plug-ins: $(cd "$top" && ls build/win64/velplugins-*-win64.zip)"
+echo "Linux aarch64 plug-ins: $(cd "$top" && ls build/arm64/velplugins-*-linux-aarch64.tar.gz)"

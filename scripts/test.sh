@@ -25,3 +25,16 @@ cmake --build build/win32
 WINEPREFIX="$top/build/win32/wineprefix" scripts/winejob.sh \
   sh -c 'cd build/win32 && ctest --output-on-failure --timeout 600 -j "$1" -LE daw &&
     ctest --output-on-failure --timeout 600 -j "$2" -L daw' sh "$jobs" "$dawjobs"
+
+# The cross builds (Windows x86_64 under 64-bit Wine in a prefix of the build's own, Linux
+# aarch64 under user-mode qemu): their plug-ins in our hosts built for them against the native
+# ones, and their packages.
+for cross in win64:mingw-x86_64 arm64:aarch64-linux; do
+  dir=build/${cross%%:*}
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/${cross#*:}.cmake" -DPLUGINS_ONLY=ON \
+    -DNATIVE_DIR="$top/build/native" -DWERROR=ON
+  cmake --build "$dir"
+done
+WINEPREFIX="$top/build/win64/wineprefix" scripts/winejob.sh \
+  sh -c 'cd build/win64 && ctest --output-on-failure --timeout 600 -j "$1"' sh "$jobs"
+(cd build/arm64 && ctest --output-on-failure --timeout 600 -j "$jobs")

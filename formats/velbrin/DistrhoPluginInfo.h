@@ -1,5 +1,6 @@
-// What DPF needs to know of velbrin at compile time. The URI and the VST3 class id (made from
-// the unique id in plugin.cpp) never change between versions: hosts find sessions' plug-ins by them.
+// What DPF needs to know of velbrin at compile time. The URI, the CLAP id and the VST3 class id
+// (made from the unique id in plugin.cpp) never change between versions: hosts find sessions'
+// plug-ins by them.
 #pragma once
 #include "common/rates.h"
 
@@ -19,3 +20,5 @@
 
 #define DISTRHO_PLUGIN_LV2_CATEGORY "lv2:MultiEQPlugin"
 #define DISTRHO_PLUGIN_VST3_CATEGORIES "Fx|EQ|Stereo"
+#define DISTRHO_PLUGIN_CLAP_ID "velplugins.velbrin"
+#define DISTRHO_PLUGIN_CLAP_FEATURES "audio-effect", "equalizer", "stereo"
