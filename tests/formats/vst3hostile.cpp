@@ -8,7 +8,8 @@
 // the plug-ins. Each case passes when the
 // host's error gets a clean refusal, a clamp or the old value, the output stays finite, and the
 // state saved afterwards loads again with the same values.
-//   vst3hostile SHAREDOBJECT [OLDSTATE]   (OLDSTATE: a state saved by the first version)
+//   vst3hostile SHAREDOBJECT [OLDSTATE [FOREIGNSTATE]]   (OLDSTATE: a state saved by the first
+//   version; FOREIGNSTATE: one the other plug-in saved, which must be refused)
 //   vst3hostile --save SHAREDOBJECT FILE  (saves such a state: every parameter off its default)
 #include <atomic>
 #include <cmath>
@@ -505,18 +506,26 @@ bool programinqueue()
            check(p.normalised(program) == 1.0, "the program list does not show the program");
 }
 
-// A state saved by the first version of the plug-ins loads with every value it holds.
-const char* oldstate = nullptr;
-bool firstversion()
+std::string readfile(const char* name)
 {
-    FILE* f = std::fopen(oldstate, "rb");
-    if (!check(f != nullptr, "no saved state to read"))
-        return false;
     std::string bytes;
+    FILE* f = std::fopen(name, "rb");
+    if (f == nullptr)
+        return bytes;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
         bytes.append(buffer, n);
     std::fclose(f);
+    return bytes;
+}
+
+// A state saved by the first version of the plug-ins loads with every value it holds.
+const char* oldstate = nullptr;
+bool firstversion()
+{
+    const std::string bytes = readfile(oldstate);
+    if (!check(!bytes.empty(), "no saved state to read"))
+        return false;
     plugin p;
     if (!check(p.load(bytes, 7) == V3_OK, "the state did not load"))
         return false;
@@ -535,6 +544,19 @@ bool firstversion()
     return ok && check(different > 3, "the saved state holds too few values to tell");
 }
 
+// The other plug-in's state is refused and changes nothing: not a value, not the program.
+const char* foreignstate = nullptr;
+bool foreign()
+{
+    const std::string bytes = readfile(foreignstate);
+    if (!check(!bytes.empty(), "no saved state to read"))
+        return false;
+    plugin p;
+    const std::string before = p.state();
+    return check(p.load(bytes, 7) != V3_OK, "the other plug-in's state was taken") &&
+           check(p.state() == before, "the other plug-in's state changed the plug-in");
+}
+
 struct testcase {
     std::string name;
     bool (*run)(const void*);
@@ -546,8 +568,8 @@ struct testcase {
 int main(int argc, char** argv)
 {
     const bool save = argc == 4 && std::strcmp(argv[1], "--save") == 0;
-    if (argc < 2 || (argc == 4 && !save)) {
-        std::fprintf(stderr, "usage: vst3hostile SHAREDOBJECT [OLDSTATE] | --save SHAREDOBJECT FILE\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: vst3hostile SHAREDOBJECT [OLDSTATE [FOREIGNSTATE]] | --save SHAREDOBJECT FILE\n");
         return 2;
     }
     if (save)
@@ -569,6 +591,8 @@ int main(int argc, char** argv)
     }
     if (argc > 2)
         oldstate = argv[2];
+    if (argc > 3)
+        foreignstate = argv[3];
 
     struct signature { int32_t numerator, denominator; };
     static const signature signatures[] = {{4, 0}, {0, 4}, {3, 8}, {1, 16}, {-4, 4}, {2147483647, 1}};
@@ -602,6 +626,8 @@ int main(int argc, char** argv)
     cases.push_back({"edit controller's thread against process()", [](const void*) { return racing(); }, nullptr});
     if (oldstate != nullptr)
         cases.push_back({"state saved by the first version", [](const void*) { return firstversion(); }, nullptr});
+    if (foreignstate != nullptr)
+        cases.push_back({"the other plug-in's state", [](const void*) { return foreign(); }, nullptr});
 
     int failures = 0;
     for (const testcase& c : cases) {
