@@ -7,7 +7,8 @@
                                               short reads into a new instance: same values,
                                               same sound
      claphost hostile PLUGIN IN PARAMS        blocks beyond the maximum, no activation,
-                                              non-finite values, unknown parameter ids
+                                              rates not served, non-finite values,
+                                              unknown parameter ids
    A parameter's symbol is its CLAP module (DPF's symbol). Exit 0 when all is well, 1 on a
    finding, 2 on a usage or file error. */
 #include <math.h>
@@ -383,6 +384,24 @@ static int hostile(const float* in, size_t frames, const eventlist* l)
     if (!allfinite(out, n))
         finding("process without activation", "output not finite");
     p->destroy(p);
+
+    /* Rates the plug-in does not serve, or none, are refused at activation; the limits are
+       served. */
+    const struct { double rate; bool served; } rates[] = {
+        {0.0, false}, {-44100.0, false}, {NAN, false}, {INFINITY, false}, {7999.0, false},
+        {384001.0, false}, {8000.0, true}, {384000.0, true}};
+    for (size_t r = 0; r < sizeof rates / sizeof rates[0]; ++r) {
+        const clap_plugin_t* a = create();
+        const bool taken = a->activate(a, rates[r].rate, 1, 512);
+        if (taken != rates[r].served) {
+            char rate[64];
+            snprintf(rate, sizeof rate, "%g", rates[r].rate);
+            finding(taken ? "a rate not served was taken" : "a served rate was refused", rate);
+        }
+        if (taken)
+            a->deactivate(a);
+        a->destroy(a);
+    }
 
     /* Non-finite values and ids it does not have, the setting's events after them: the
        setting's sound, every value finite. */
