@@ -16,3 +16,5 @@
 
 #define DISTRHO_PLUGIN_LV2_CATEGORY "lv2:MultiEQPlugin"
 #define DISTRHO_PLUGIN_VST3_CATEGORIES "Fx|EQ|Stereo"
+// The bank's reference waits order - 1 frames: told to the host, which aligns the tracks.
+#define DISTRHO_PLUGIN_WANT_LATENCY 1

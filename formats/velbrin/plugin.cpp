@@ -1,14 +1,13 @@
-// velbrin as an LV2 and VST3 plug-in: one filter bank per instance, fed the host's two channels
-// interleaved (L, R, L, R) as the DLL's host feeds it, so that the bank's two channel records
-// serve left and right as in the DLL.
+// velbrin as an LV2 and VST3 plug-in: one live equalizer per instance (equalizer/live.h), whose
+// filter banks take the host's two channels as the DLL's host feeds them (L, R, L, R), so that
+// a bank's two channel records serve left and right as in the DLL.
 #include <DistrhoPlugin.hpp>
 
 #include <atomic>
 #include <memory>
 
 #include "equalizer/description.h"
-#include "equalizer/design.h"
-#include "equalizer/filterbank.h"
+#include "equalizer/live.h"
 #include "equalizer/params.h"
 #include "formats/velplugin.h"
 #include "formats/velbrin/presets.h"
@@ -20,7 +19,9 @@ public:
     velbrinplugin()
         : effectplugin(eqparameters(), velbrinpresets, velbrinpresetcount)
     {
-        makebank(getSampleRate());
+        for (uint32_t i = 0; i < eqparametercount; ++i)
+            setParameterValue(i, static_cast<float>(eqplugindefault(static_cast<int>(i))));
+        makeeq(getSampleRate());
     }
 
 protected:
@@ -32,51 +33,51 @@ protected:
     }
     int64_t getUniqueId() const override { return d_cconst('v', 'B', 'r', 'n'); }
 
-    // The bank takes the change at the next block's start. Only a real change of a design
-    // parameter designs again (and so restarts the filter memory); the output gain alone
-    // keeps it.
-    void valuechanged(uint32_t index) override
+    // Every change is taken at the next block's start (a host splits a block where a value
+    // changes): the output gain glides there, any other change crossfades to the new design.
+    void valuechanged(uint32_t) override
     {
-        (index == eqgain ? gainchanged : designchanged).store(true, std::memory_order_release);
+        changed.store(true, std::memory_order_release);
+    }
+
+    void initParameter(uint32_t index, Parameter& parameter) override
+    {
+        effectplugin::initParameter(index, parameter);
+        parameter.ranges.def = static_cast<float>(eqplugindefault(static_cast<int>(index)));
     }
 
     void sampleRateChanged(double rate) override
     {
-        makebank(rate);
+        makeeq(rate);
     }
 
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
         const uint32_t start = playbackstart(frames);
-        const bool design = designchanged.exchange(false, std::memory_order_acquire) || start == 0;
-        const bool outgain = gainchanged.exchange(false, std::memory_order_acquire);
-        if (design || outgain) {
+        if (changed.exchange(false, std::memory_order_acquire)) {
             toparams();
-            if (design)
-                designer->design(params, *bank);
-            else
-                designer->applyoutgain(params, *bank);
+            eq->set(params, value(eqmidfreq));
         }
-        if (start == 0 || start == frames) {
-            bank->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
-            return;
+        if (start < frames) {
+            eq->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
+            eq->restart();
+            eq->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
+                        frames - start);
+        } else {
+            eq->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
         }
-        // A design takes effect at the start of the next block: the second part here.
-        bank->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
-        designer->design(params, *bank);
-        bank->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
-                      frames - start);
+        // A new order delays the output anew as soon as its crossfade starts; hosts take a
+        // latency change between blocks.
+        setLatency(eq->latency());
     }
 
 private:
-    void makebank(double rate)
+    void makeeq(double rate)
     {
-        bank.reset(new filterbank());
-        designer.reset(new eqdesigner(enginerate(rate)));
         toparams();
-        designer->design(params, *bank);
-        designchanged.store(false);
-        gainchanged.store(false);
+        eq.reset(new liveeq(enginerate(rate), params, value(eqmidfreq)));
+        changed.store(false);
+        setLatency(eq->latency());
     }
 
     // The numbers the DLL holds once its editor has chosen these values (the texts stay empty:
@@ -87,11 +88,9 @@ private:
             seteqnumber(params, static_cast<int>(i), value(i));
     }
 
-    std::atomic<bool> designchanged{false};
-    std::atomic<bool> gainchanged{false};
+    std::atomic<bool> changed{false};
     eqparams params{};
-    std::unique_ptr<filterbank> bank;
-    std::unique_ptr<eqdesigner> designer;
+    std::unique_ptr<liveeq> eq;
 
     DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(velbrinplugin)
 };

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     descriptor->connect_port(plugin, 3, out[1]);
     descriptor->connect_port(plugin, 4, events);
     for (int c = 0; c < controls; ++c)
-        descriptor->connect_port(plugin, lv2load::firstcontrol + static_cast<uint32_t>(c), &values[c]);
+        descriptor->connect_port(plugin, lv2load::firstcontrol(descriptor) + static_cast<uint32_t>(c), &values[c]);
     if (descriptor->activate != nullptr)
         descriptor->activate(plugin);
 
