@@ -94,10 +94,9 @@ void liveeq::restart()
             x = start;
 }
 
-uint32_t liveeq::latency() const
+uint32_t liveeq::latencyof(int32_t order, int32_t type)
 {
-    const int32_t order = target.filter.order;
-    return target.off || order < 1 || order > 5 ? 0 : static_cast<uint32_t>(order - 1);
+    return type == 0 || order < 1 || order > 5 ? 0 : static_cast<uint32_t>(order - 1);
 }
 
 // The next bank takes the heard one's memory and the latest design.

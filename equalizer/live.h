@@ -30,7 +30,8 @@ public:
 
     // The delay the latest settings give the output in frames: the reference's order - 1
     // (none for type off, which passes the input through).
-    uint32_t latency() const;
+    uint32_t latency() const { return latencyof(target.filter.order, target.off ? 0 : target.filter.type); }
+    static uint32_t latencyof(int32_t order, int32_t type);
     bool moving() const { return fading || gliding; }
 
     // n frames of separate buffers; in place allowed.

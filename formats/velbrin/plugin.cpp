@@ -35,8 +35,13 @@ protected:
 
     // Every change is taken at the next block's start (a host splits a block where a value
     // changes): the output gain glides there, any other change crossfades to the new design.
-    void valuechanged(uint32_t) override
+    // The latency is told at once, for a host that asks for it after restoring a session and
+    // before any audio runs (a VST3 host learns of a change inside process() only through DPF's
+    // latency parameter).
+    void valuechanged(uint32_t index) override
     {
+        if (index == eqorder || index == eqtype)
+            setLatency(liveeq::latencyof(static_cast<int32_t>(value(eqorder)), static_cast<int32_t>(value(eqtype))));
         changed.store(true, std::memory_order_release);
     }
 
@@ -66,9 +71,6 @@ protected:
         } else {
             eq->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
         }
-        // A new order delays the output anew as soon as its crossfade starts; hosts take a
-        // latency change between blocks.
-        setLatency(eq->latency());
     }
 
 private:
