@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "equalizer/design.h"
 
@@ -15,9 +16,10 @@ inline double smooth(int32_t at, int32_t length)
     return t * t * (3.0 - 2.0 * t);
 }
 
+// A compare the compiler turns into one vector step for many samples.
 inline float finite(float x)
 {
-    return std::isfinite(x) ? x : 0.0f;
+    return std::fabs(x) <= std::numeric_limits<float>::max() ? x : 0.0f;
 }
 
 } // namespace

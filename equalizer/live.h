@@ -38,7 +38,7 @@ public:
     void process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
 
 private:
-    static constexpr uint32_t chunk = 256;
+    static constexpr uint32_t chunk = 1024;
     struct design {
         eqfilter filter;
         bool off;

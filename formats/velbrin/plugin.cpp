@@ -4,6 +4,7 @@
 #include <DistrhoPlugin.hpp>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "equalizer/description.h"
@@ -41,7 +42,7 @@ protected:
     void valuechanged(uint32_t index) override
     {
         if (index == eqorder || index == eqtype)
-            setLatency(liveeq::latencyof(static_cast<int32_t>(value(eqorder)), static_cast<int32_t>(value(eqtype))));
+            telllatency(liveeq::latencyof(static_cast<int32_t>(value(eqorder)), static_cast<int32_t>(value(eqtype))));
         changed.store(true, std::memory_order_release);
     }
 
@@ -56,16 +57,36 @@ protected:
         makeeq(rate);
     }
 
+    void activate() override
+    {
+        fresh = true;
+    }
+
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
-        const uint32_t start = playbackstart(frames);
+        uint32_t late = 0;
+        const uint32_t start = playbackstart(frames, latency(), &late);
+        // The frames a start came late by were heard already; the filters take them in afresh
+        // after it, as the DLL did from its start. They are kept before anything is written:
+        // a host may hand the same buffers in and out.
+        float again[2][maxlatency], ignored[2][maxlatency];
+        for (uint32_t k = 0; k < late; ++k)
+            for (int c = 0; c < 2; ++c)
+                again[c][k] = lastinputs[c][maxlatency - late + k];
+        keeplast(inputs, frames);
         if (changed.exchange(false, std::memory_order_acquire)) {
             toparams();
             eq->set(params, value(eqmidfreq));
+            // The values a host sets before the first block are the instance's own from the
+            // start, with nothing to fade from.
+            if (fresh)
+                eq->restart();
         }
+        fresh = false;
         if (start < frames) {
             eq->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
             eq->restart();
+            eq->process(again[0], again[1], ignored[0], ignored[1], late);
             eq->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
                         frames - start);
         } else {
@@ -73,13 +94,45 @@ protected:
         }
     }
 
+    // The delay the host was last told of, in frames.
+    uint32_t latency() const { return reported.load(std::memory_order_relaxed); }
+
 private:
+    static constexpr uint32_t maxlatency = 4;
+
+    // The last inputs of the blocks so far, the most recent last, for a start that came late.
+    void keeplast(const float** inputs, uint32_t frames)
+    {
+        for (int c = 0; c < 2; ++c) {
+            float* last = lastinputs[c];
+            if (frames >= maxlatency) {
+                std::memcpy(last, inputs[c] + frames - maxlatency, sizeof lastinputs[c]);
+            } else {
+                std::memmove(last, last + frames, (maxlatency - frames) * sizeof(float));
+                std::memcpy(last + maxlatency - frames, inputs[c], frames * sizeof(float));
+            }
+        }
+    }
+
+    void telllatency(uint32_t frames)
+    {
+        reported.store(frames, std::memory_order_relaxed);
+        setLatency(frames);
+    }
+
+    // The live bank designs for the host's own rate, up to 384000 Hz.
+    static int32_t bankrate(double rate)
+    {
+        const long r = std::lround(rate);
+        return static_cast<int32_t>(r < 8000 ? 8000 : r > 384000 ? 384000 : r);
+    }
+
     void makeeq(double rate)
     {
         toparams();
-        eq.reset(new liveeq(enginerate(rate), params, value(eqmidfreq)));
+        eq.reset(new liveeq(bankrate(rate), params, value(eqmidfreq)));
         changed.store(false);
-        setLatency(eq->latency());
+        telllatency(eq->latency());
     }
 
     // The numbers the DLL holds once its editor has chosen these values (the texts stay empty:
@@ -91,6 +144,9 @@ private:
     }
 
     std::atomic<bool> changed{false};
+    std::atomic<uint32_t> reported{0};
+    bool fresh = true; // no block has run since the instance was made or activated
+    float lastinputs[2][maxlatency] = {};
     eqparams params{};
     std::unique_ptr<liveeq> eq;
 
