@@ -15,7 +15,8 @@
 // preset) while holding a lock its restart handling takes, so the host hung there. The values
 // are the plug-in's all the same, and in the state the host saves. (The latency parameter,
 // which DPF sets from process() when the plug-in's latency changed, keeps the handler: its
-// restart is how the host learns of the new latency.)
+// restart is how the host learns of the new latency.) After a restored state the host is
+// asked to query the latency again (setstate, below).
 #define GetPluginFactory dpfpluginfactory
 #include <DistrhoPluginMain.cpp>
 #undef GetPluginFactory
@@ -72,17 +73,16 @@ v3_result V3_API query(void* self, const v3_tuid iid, void** iface)
 #if DISTRHO_PLUGIN_WANT_LATENCY
 decltype(v3_component::set_state) dpfsetstate = nullptr;
 
-// A restored state may change the latency (velbrin's order) before any audio runs, where DPF
-// would tell the host only from a later process(): the host is asked to query it again at once.
+// A restored state may change the latency (velbrin's order) before any audio runs, and a
+// program chosen before it may have changed it already (the program's call keeps the host's
+// handler away, above): DPF would tell the host only from a later process(), and Ardour kept
+// the figure it had. The host is asked to query the latency again after every state.
 v3_result V3_API setstate(void* self, v3_bstream** stream)
 {
     dpf_component* const component = *static_cast<dpf_component**>(self);
-    PluginVst3* const vst3 = component->vst3;
-    const uint32_t before = vst3 != nullptr ? vst3->getLatencySamples() : 0;
     const v3_result result = dpfsetstate(self, stream);
     dpf_edit_controller* const controller = component->controller;
-    if (result == V3_OK && vst3 != nullptr && vst3->getLatencySamples() != before && controller != nullptr &&
-        controller->handler != nullptr)
+    if (result == V3_OK && controller != nullptr && controller->handler != nullptr)
         v3_cpp_obj(controller->handler)->restart_component(controller->handler, V3_RESTART_LATENCY_CHANGED);
     return result;
 }

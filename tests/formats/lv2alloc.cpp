@@ -1,8 +1,9 @@
 // A small LV2 host that counts allocations, locks, file and sleep calls (countcalls.h): it
 // loads a plug-in's shared object, instantiates it with the features DPF asks for (URID map,
 // options), and runs it block by block. From the first run() to the last none of them may be
-// called: not for parameter changes (the equalizer's design and output gain alone, the echo's
-// update), not for the host's playback starting, not for plain blocks.
+// called: not for parameter changes (the equalizer's crossfades and gain glides, which the
+// changes of one value a block keep running over the next blocks; the echo's update), not for
+// the host's playback starting, not for plain blocks.
 //   lv2alloc SHAREDOBJECT URI CONTROLPORTS
 #include <cstdio>
 #include <cstdlib>
