@@ -56,6 +56,8 @@ const char* usagetext =
   "                   or wall-clock time\n"
   "  --allow-silence  do not fail when the output is all zero\n"
   "  --outputs        also print the control outputs after the last run\n"
+  "  --sweep SYMBOL=LOW:HIGH  move that control from LOW to HIGH and back once a second, a new\n"
+  "                   value every block (the cost while a host automates it)\n"
   "  --list           print the plug-in's ports and exit\n"
   "Exit status: 0 timed; 1 usage; 3 plug-in not found, not loadable, a control value refused,\n"
   "or output all zero or not finite.\n";
@@ -294,6 +296,7 @@ int main(int argc, char** argv) {
   double length = 600, rate = 44100;
   uint32_t block = 1024;
   bool cpu = true, allowsilence = false, list = false, showoutputs = false;
+  std::string sweep;
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -325,6 +328,8 @@ int main(int argc, char** argv) {
       list = true;
     else if (arg == "--outputs")
       showoutputs = true;
+    else if (arg == "--sweep")
+      sweep = value();
     else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0)
       fail(1, "unknown option %s\n%s", arg.c_str(), usagetext);
     else if (uri.empty())
@@ -557,11 +562,33 @@ int main(int argc, char** argv) {
   LV2_URID sequenceid = urids.map(LV2_ATOM__Sequence), chunkid = urids.map(LV2_ATOM__Chunk);
   size_t ins = std::min<size_t>(audioins.size(), 2), outs = std::min<size_t>(audioouts.size(), 2);
 
+  // The swept control: its port and its two ends.
+  size_t sweepport = ports.size();
+  float sweeplow = 0, sweephigh = 0;
+  if (!sweep.empty()) {
+    const size_t eq = sweep.find('='), colon = sweep.find(':');
+    const std::string symbol = sweep.substr(0, eq);
+    auto found = std::find_if(ports.begin(), ports.end(), [&](const port& q) {
+      return q.type == kind::controlin && q.symbol == symbol;
+    });
+    if (eq == std::string::npos || colon == std::string::npos || found == ports.end())
+      fail(3, "--sweep %s: not a control input as SYMBOL=LOW:HIGH", sweep.c_str());
+    sweepport = static_cast<size_t>(found - ports.begin());
+    sweeplow = std::strtof(sweep.c_str() + eq + 1, nullptr);
+    sweephigh = std::strtof(sweep.c_str() + colon + 1, nullptr);
+  }
+  const double sweepblocks = rate / block; // blocks per second
+
   lilv_instance_activate(instance);
 
   auto runplugin = [&]() {
     for (uint64_t b = 0; b < blocks; b++) {
       size_t at = b * block;
+      if (sweepport < ports.size()) {
+        const double phase = std::fmod(b / sweepblocks, 1.0);
+        const double t = phase < 0.5 ? 2 * phase : 2 - 2 * phase;
+        values[sweepport] = static_cast<float>(sweeplow + (sweephigh - sweeplow) * t);
+      }
       for (size_t k = 0; k < ins; k++)
         lilv_instance_connect_port(instance, audioins[k], in[k].data() + at);
       for (size_t k = 0; k < outs; k++)

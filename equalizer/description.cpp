@@ -120,6 +120,11 @@ void seteqnumber(eqparams& p, int index, double value)
     }
 }
 
+double eqplugindefault(int index)
+{
+    return index == eqtype ? 1.0 : eqparameters()[static_cast<size_t>(index)].filedefault;
+}
+
 std::vector<double> eqvalues(const eqparams& p)
 {
     std::vector<double> v(eqparametercount);

@@ -30,6 +30,10 @@ void seteqvalue(eqparams& p, int index, double value);
 // nothing, for a caller on the audio side that designs from the numbers alone.
 void seteqnumber(eqparams& p, int index, double value);
 
+// A fresh LV2 or VST3 plug-in's value: flat, type equal with every gain at 0 dB, passing
+// the input through; otherwise the table's file default.
+double eqplugindefault(int index);
+
 std::vector<double> eqvalues(const eqparams& p);
 void seteqvalues(eqparams& p, const std::vector<double>& values);
 

@@ -20,12 +20,18 @@ struct eqdesign {
 };
 
 // 2 sin(f / rate x 3.1416): the coefficient of a section tuned to f Hz.
-float crosscoef(int32_t f, int32_t rate = defaulteqrate);
+float crosscoef(double f, int32_t rate = defaulteqrate);
 
 // round(rate / 3.4), the highest crossover used: 12971 at 44100.
 int32_t crosslimit(int32_t rate = defaulteqrate);
 
 eqdesign designcoefficients(const eqparams& p, int32_t rate = defaulteqrate);
+
+// The plug-ins' design, with p's order, type and output gain: a fractional mid frequency (p's
+// own is not read) puts each crossover between those of the whole frequencies either side,
+// so that the crossovers move smoothly with it and at a whole frequency the design is the
+// DLL's.
+eqfilter livefilter(const eqparams& p, double midfreq, int32_t rate);
 
 // The writer side of one bank: keeps the filter it last published and the count of designs.
 // One writer at a time; the caller serialises.

@@ -88,6 +88,47 @@ __attribute__((noinline)) void filterbank::takefilter()
     }
 }
 
+void filterbank::retune(const eqfilter& f)
+{
+    now = f;
+    for (eqchannel& r : chan) {
+        r.lowcoef = f.lowcoef;
+        r.highcoef = f.highcoef;
+        r.gainlow = f.gainlow;
+        r.gainmid = f.gainmid;
+        r.gainhigh = f.gainhigh;
+    }
+}
+
+void filterbank::restart()
+{
+    const float start = static_cast<float>(eqoffset);
+    for (eqchannel& r : chan) {
+        for (int k = 1; k <= 5; k++)
+            r.lowstate[k] = r.highstate[k] = start;
+        for (int k = 1; k <= 4; k++)
+            r.delay[k] = start;
+    }
+}
+
+void filterbank::takememory(const filterbank& from, const float left[4], const float right[4])
+{
+    const int32_t order = from.now.order < 1 ? 1 : from.now.order > 5 ? 5 : from.now.order;
+    chantoggle = from.chantoggle;
+    for (int c = 0; c < 2; c++) {
+        const eqchannel& f = from.chan[c];
+        eqchannel& r = chan[c];
+        for (int k = 1; k <= 5; k++) {
+            r.lowstate[k] = f.lowstate[k <= order ? k : order];
+            r.highstate[k] = f.highstate[k <= order ? k : order];
+        }
+        // A frame's left sample takes the record after the toggle's (process says why).
+        const float* last = c == chantoggle ? right : left;
+        for (int k = 1; k <= 4; k++)
+            r.delay[k] = last[k - 1];
+    }
+}
+
 void filterbank::publish(const eqfilter& f)
 {
     updates.back() = f;

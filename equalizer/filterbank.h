@@ -54,6 +54,16 @@ public:
     void process(const float* left, const float* right, float* outleft, float* outright,
                  uint32_t frames);
 
+    // The plug-ins' side (equalizer/live.h), where one thread designs and runs the bank and
+    // nothing is published: f taken at once, keeping the memory.
+    void retune(const eqfilter& f);
+    // Every state and delay cell from the offset, as a new design starts them.
+    void restart();
+    // This bank's memory becomes from's, so that another design runs on from where from
+    // stands: sections beyond from's order take its last section's states, the delay cells
+    // the channels' last inputs (left[0], right[0] the most recent).
+    void takememory(const filterbank& from, const float left[4], const float right[4]);
+
 private:
     friend struct filterbankview;
     void takefilter();

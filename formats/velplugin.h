@@ -41,8 +41,14 @@ protected:
     // position 0, which may fall inside a block. From there the effect runs afresh, as the DLL
     // from plugininit on: the silence a host runs its plug-ins through while stopped leaves the
     // effects' small constants in their memory (the echo's lines, the equalizer's delay cells).
-    uint32_t playbackstart(uint32_t frames)
+    // A host that compensates a reported latency feeds the input that many frames ahead of its
+    // position: the input's start then comes at position -latency. A host may show those
+    // frames as stopped (Ardour's LV2 side does) and roll from position 0: late is then told
+    // how many frames before the start the effect should have started (at most latency).
+    uint32_t playbackstart(uint32_t frames, uint32_t latency = 0, uint32_t* late = nullptr)
     {
+        if (late != nullptr)
+            *late = 0;
         const DISTRHO::TimePosition& t = getTimePosition();
         if (!t.playing) {
             rolling = false;
@@ -54,9 +60,11 @@ protected:
         }
         if (!starting)
             return frames;
-        const int64_t position = static_cast<int64_t>(t.frame);
+        const int64_t position = static_cast<int64_t>(t.frame) + latency;
         if (position >= 0) {
             starting = false;
+            if (late != nullptr)
+                *late = static_cast<uint32_t>(position < latency ? position : latency);
             return 0;
         }
         if (position + static_cast<int64_t>(frames) > 0) {

@@ -8,7 +8,10 @@
 // handler taken away for the time of the call: DPF would tell the host of the new values from
 // inside the host's own call (restart_component), and Ardour 7 makes that call (choosing a
 // preset) while holding a lock its restart handling takes, so the host hung there. The values
-// are the plug-in's all the same, and in the state the host saves.
+// are the plug-in's all the same, and in the state the host saves. (The latency parameter,
+// which DPF sets from process() when the plug-in's latency changed, keeps the handler: its
+// restart is how the host learns of the new latency.) After a restored state the host is
+// asked to query the latency again (setstate, below).
 #define GetPluginFactory dpfpluginfactory
 #include <DistrhoPluginMain.cpp>
 #undef GetPluginFactory
@@ -26,12 +29,18 @@ v3_result V3_API setnormalised(void* self, v3_param_id rindex, double normalized
 {
     dpf_edit_controller* const controller = *static_cast<dpf_edit_controller**>(self);
     PluginVst3* const vst3 = controller->vst3;
-    if (rindex >= kVst3InternalParameterCount || vst3 == nullptr || controller->handler == nullptr)
-        return dpfsetnormalised(self, rindex, normalized);
-    vst3->setComponentHandler(nullptr);
-    const v3_result result = dpfsetnormalised(self, rindex, normalized);
-    vst3->setComponentHandler(controller->handler);
-    return result;
+    bool quiet = rindex < kVst3InternalParameterCount;
+#if DISTRHO_PLUGIN_WANT_LATENCY
+    // A latency change is what the host must hear of: DPF asks it to query the latency again.
+    quiet = quiet && rindex != kVst3InternalParameterLatency;
+#endif
+    if (quiet && vst3 != nullptr && controller->handler != nullptr) {
+        vst3->setComponentHandler(nullptr);
+        const v3_result result = dpfsetnormalised(self, rindex, normalized);
+        vst3->setComponentHandler(controller->handler);
+        return result;
+    }
+    return dpfsetnormalised(self, rindex, normalized);
 }
 
 v3_result V3_API query(void* self, const v3_tuid iid, void** iface)
@@ -47,6 +56,24 @@ v3_result V3_API query(void* self, const v3_tuid iid, void** iface)
     return result;
 }
 
+#if DISTRHO_PLUGIN_WANT_LATENCY
+decltype(v3_component::set_state) dpfsetstate = nullptr;
+
+// A restored state may change the latency (velbrin's order) before any audio runs, and a
+// program chosen before it may have changed it already (the program's call keeps the host's
+// handler away, above): DPF would tell the host only from a later process(), and Ardour kept
+// the figure it had. The host is asked to query the latency again after every state.
+v3_result V3_API setstate(void* self, v3_bstream** stream)
+{
+    dpf_component* const component = *static_cast<dpf_component**>(self);
+    const v3_result result = dpfsetstate(self, stream);
+    dpf_edit_controller* const controller = component->controller;
+    if (result == V3_OK && controller != nullptr && controller->handler != nullptr)
+        v3_cpp_obj(controller->handler)->restart_component(controller->handler, V3_RESTART_LATENCY_CHANGED);
+    return result;
+}
+#endif
+
 v3_result V3_API create(void* self, const v3_tuid classid, const v3_tuid iid, void** instance)
 {
     const v3_result result = dpfcreate(self, classid, iid, instance);
@@ -56,6 +83,12 @@ v3_result V3_API create(void* self, const v3_tuid classid, const v3_tuid iid, vo
             dpfquery = component->query_interface;
             component->query_interface = query;
         }
+#if DISTRHO_PLUGIN_WANT_LATENCY
+        if (component->comp.set_state != setstate) {
+            dpfsetstate = component->comp.set_state;
+            component->comp.set_state = setstate;
+        }
+#endif
     }
     return result;
 }

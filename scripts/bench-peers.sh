@@ -87,6 +87,10 @@ time_l=1 time_r=2 feedback=0.5 amount=1"
       echo "equalizer, 3 bands|velbrin, order $order|$velbrin|low=6 mid=0 high=-6 midfreq=800 \
 gain=0 order=$order type=1"
     done
+    # The cost while a host automates the mid gain: a new value every block, so the bank is
+    # always crossfading to a new design.
+    echo "equalizer, 3 bands, mid gain ramping|velbrin, order 3|$velbrin|low=6 mid=0 high=-6 \
+midfreq=800 gain=0 order=3 type=1 --sweep mid=-6:6"
   fi
   echo "equalizer, 3 bands|lsp para equalizer x16 stereo|$lsp/para_equalizer_x16_stereo|ft_0=5 \
 f_0=337 g_0=2 ft_1=1 f_1=800 g_1=1.122 q_1=0.7 ft_2=3 f_2=1560 g_2=0.5"

@@ -22,3 +22,5 @@
 #define DISTRHO_PLUGIN_VST3_CATEGORIES "Fx|EQ|Stereo"
 #define DISTRHO_PLUGIN_CLAP_ID "velplugins.velbrin"
 #define DISTRHO_PLUGIN_CLAP_FEATURES "audio-effect", "equalizer", "stereo"
+// The bank's reference waits order - 1 frames: told to the host, which aligns the tracks.
+#define DISTRHO_PLUGIN_WANT_LATENCY 1

@@ -1,14 +1,14 @@
-// velbrin as an LV2 and VST3 plug-in: one filter bank per instance, fed the host's two channels
-// interleaved (L, R, L, R) as the DLL's host feeds it, so that the bank's two channel records
-// serve left and right as in the DLL.
+// velbrin as an LV2 and VST3 plug-in: one live equalizer per instance (equalizer/live.h), whose
+// filter banks take the host's two channels as the DLL's host feeds them (L, R, L, R), so that
+// a bank's two channel records serve left and right as in the DLL.
 #include <DistrhoPlugin.hpp>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "equalizer/description.h"
-#include "equalizer/design.h"
-#include "equalizer/filterbank.h"
+#include "equalizer/live.h"
 #include "equalizer/params.h"
 #include "formats/velplugin.h"
 #include "formats/velbrin/presets.h"
@@ -20,7 +20,9 @@ public:
     velbrinplugin()
         : effectplugin(eqparameters(), velbrinpresets, velbrinpresetcount)
     {
-        makebank(getSampleRate());
+        for (uint32_t i = 0; i < eqparametercount; ++i)
+            setParameterValue(i, static_cast<float>(eqplugindefault(static_cast<int>(i))));
+        makeeq(getSampleRate());
     }
 
 protected:
@@ -32,51 +34,105 @@ protected:
     }
     int64_t getUniqueId() const override { return d_cconst('v', 'B', 'r', 'n'); }
 
-    // The bank takes the change at the next block's start. Only a real change of a design
-    // parameter designs again (and so restarts the filter memory); the output gain alone
-    // keeps it.
+    // Every change is taken at the next block's start (a host splits a block where a value
+    // changes): the output gain glides there, any other change crossfades to the new design.
+    // The latency is told at once, for a host that asks for it after restoring a session and
+    // before any audio runs (a VST3 host learns of a change inside process() only through DPF's
+    // latency parameter).
     void valuechanged(uint32_t index) override
     {
-        (index == eqgain ? gainchanged : designchanged).store(true, std::memory_order_release);
+        if (index == eqorder || index == eqtype)
+            telllatency(liveeq::latencyof(static_cast<int32_t>(value(eqorder)), static_cast<int32_t>(value(eqtype))));
+        changed.store(true, std::memory_order_release);
+    }
+
+    void initParameter(uint32_t index, Parameter& parameter) override
+    {
+        effectplugin::initParameter(index, parameter);
+        parameter.ranges.def = static_cast<float>(eqplugindefault(static_cast<int>(index)));
     }
 
     void sampleRateChanged(double rate) override
     {
-        makebank(rate);
+        makeeq(rate);
+    }
+
+    void activate() override
+    {
+        fresh = true;
     }
 
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
-        const uint32_t start = playbackstart(frames);
-        const bool design = designchanged.exchange(false, std::memory_order_acquire) || start == 0;
-        const bool outgain = gainchanged.exchange(false, std::memory_order_acquire);
-        if (design || outgain) {
+        uint32_t late = 0;
+        const uint32_t start = playbackstart(frames, latency(), &late);
+        // The frames a start came late by were heard already; the filters take them in afresh
+        // after it, as the DLL did from its start. They are kept before anything is written:
+        // a host may hand the same buffers in and out.
+        float again[2][maxlatency], ignored[2][maxlatency];
+        for (uint32_t k = 0; k < late; ++k)
+            for (int c = 0; c < 2; ++c)
+                again[c][k] = lastinputs[c][maxlatency - late + k];
+        keeplast(inputs, frames);
+        if (changed.exchange(false, std::memory_order_acquire)) {
             toparams();
-            if (design)
-                designer->design(params, *bank);
-            else
-                designer->applyoutgain(params, *bank);
+            eq->set(params, value(eqmidfreq));
+            // The values a host sets before the first block are the instance's own from the
+            // start, with nothing to fade from.
+            if (fresh)
+                eq->restart();
         }
-        if (start == 0 || start == frames) {
-            bank->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
-            return;
+        fresh = false;
+        if (start < frames) {
+            eq->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
+            eq->restart();
+            eq->process(again[0], again[1], ignored[0], ignored[1], late);
+            eq->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
+                        frames - start);
+        } else {
+            eq->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
         }
-        // A design takes effect at the start of the next block: the second part here.
-        bank->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
-        designer->design(params, *bank);
-        bank->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
-                      frames - start);
     }
 
+    // The delay the host was last told of, in frames.
+    uint32_t latency() const { return reported.load(std::memory_order_relaxed); }
+
 private:
-    void makebank(double rate)
+    static constexpr uint32_t maxlatency = 4;
+
+    // The last inputs of the blocks so far, the most recent last, for a start that came late.
+    void keeplast(const float** inputs, uint32_t frames)
     {
-        bank.reset(new filterbank());
-        designer.reset(new eqdesigner(enginerate(rate)));
+        for (int c = 0; c < 2; ++c) {
+            float* last = lastinputs[c];
+            if (frames >= maxlatency) {
+                std::memcpy(last, inputs[c] + frames - maxlatency, sizeof lastinputs[c]);
+            } else {
+                std::memmove(last, last + frames, (maxlatency - frames) * sizeof(float));
+                std::memcpy(last + maxlatency - frames, inputs[c], frames * sizeof(float));
+            }
+        }
+    }
+
+    void telllatency(uint32_t frames)
+    {
+        reported.store(frames, std::memory_order_relaxed);
+        setLatency(frames);
+    }
+
+    // The live bank designs for the host's own rate, up to 384000 Hz.
+    static int32_t bankrate(double rate)
+    {
+        const long r = std::lround(rate);
+        return static_cast<int32_t>(r < 8000 ? 8000 : r > 384000 ? 384000 : r);
+    }
+
+    void makeeq(double rate)
+    {
         toparams();
-        designer->design(params, *bank);
-        designchanged.store(false);
-        gainchanged.store(false);
+        eq.reset(new liveeq(bankrate(rate), params, value(eqmidfreq)));
+        changed.store(false);
+        telllatency(eq->latency());
     }
 
     // The numbers the DLL holds once its editor has chosen these values (the texts stay empty:
@@ -87,11 +143,12 @@ private:
             seteqnumber(params, static_cast<int>(i), value(i));
     }
 
-    std::atomic<bool> designchanged{false};
-    std::atomic<bool> gainchanged{false};
+    std::atomic<bool> changed{false};
+    std::atomic<uint32_t> reported{0};
+    bool fresh = true; // no block has run since the instance was made or activated
+    float lastinputs[2][maxlatency] = {};
     eqparams params{};
-    std::unique_ptr<filterbank> bank;
-    std::unique_ptr<eqdesigner> designer;
+    std::unique_ptr<liveeq> eq;
 
     DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(velbrinplugin)
 };

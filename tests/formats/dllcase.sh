@@ -23,7 +23,24 @@ esac
 "$makesettings" "$work/dll/$settings" "$@" || { echo "dllcase: makesettings refused $*"; exit 2; }
 "$makesettings" --params "$work/dll/$settings" > "$work/params.txt" || exit 2
 sh "$here/input.sh" "$work/dll/in.wav" || exit 2
-(cd "$work/dll" && wine plughost.exe "$effect.dll" in.wav out.wav) || { echo "dllcase: plughost failed"; exit 2; }
+# velbrin reports its delay (the reference's order - 1 frames; none for type off) and the DAW
+# aligns its output by it: the DLL runs that many frames of silence longer, and its output is
+# compared from there on.
+latency=0
+if [ "$effect" = velbrin ]; then
+  latency=$(awk -F= '$1 == "order" { o = $2 } $1 == "type" { t = $2 } END { print (t == 0 || o < 1 || o > 5) ? 0 : o - 1 }' "$work/params.txt")
+fi
+dllin=in.wav
+if [ "$latency" -gt 0 ]; then
+  sox "$work/dll/in.wav" "$work/dll/in-longer.wav" pad 0 "${latency}s" || exit 2
+  dllin=in-longer.wav
+fi
+(cd "$work/dll" && wine plughost.exe "$effect.dll" $dllin out.wav) || { echo "dllcase: plughost failed"; exit 2; }
+if [ "$latency" -gt 0 ]; then
+  /usr/bin/python3 -c "import sys; sys.path.insert(0, sys.argv[1]); import wavio
+x, rate, _ = wavio.read_wav(sys.argv[2]); wavio.write_wav_float(sys.argv[2], x[int(sys.argv[3]):], rate)" \
+    "$daw" "$work/dll/out.wav" "$latency" || exit 2
+fi
 
 # The DAW's parameters: LV2 by port symbol; VST3 by title, which lv2info tells for each symbol.
 preset=

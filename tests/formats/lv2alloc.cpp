@@ -1,9 +1,10 @@
 // A small LV2 host that counts allocations, locks, file and sleep calls (countcalls.h): it
 // loads a plug-in's shared object, instantiates it with the features DPF asks for (URID map,
 // options), and runs it block by block. From the first run() to the last none of them may be
-// called: not for parameter changes (the equalizer's design and output gain alone, the echo's
-// update), not for the host's playback starting, not for plain blocks, not for extreme values
-// on every control (beyond the ranges, the lists' ends, no number).
+// called: not for parameter changes (the equalizer's crossfades and gain glides, which the
+// changes of one value a block keep running over the next blocks; the echo's update), not for
+// the host's playback starting, not for plain blocks, not for extreme values on every control
+// (beyond the ranges, the lists' ends, no number).
 //   lv2alloc SHAREDOBJECT URI CONTROLPORTS
 #include <cmath>
 #include <cstdio>
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
     descriptor->connect_port(plugin, 3, out[1]);
     descriptor->connect_port(plugin, 4, events);
     for (int c = 0; c < controls; ++c)
-        descriptor->connect_port(plugin, lv2load::firstcontrol + static_cast<uint32_t>(c), &values[c]);
+        descriptor->connect_port(plugin, lv2load::firstcontrol(descriptor) + static_cast<uint32_t>(c), &values[c]);
     if (descriptor->activate != nullptr)
         descriptor->activate(plugin);
 

@@ -1,9 +1,13 @@
-// The equalizer's output gain alone keeps the filters' memory: an instance whose output gain
-// changes at a block's start gives from there on bit for bit what an instance with that gain
-// from the start gives (the filters run the same either way, the gain only scales their sum).
-// A change of a design parameter restarts the filters: from there on the instance gives what
-// a fresh instance with the new value gives (every block takes the same input).
+// No change restarts the equalizer's filters. The output gain glides and keeps their memory:
+// once the glide is over, an instance whose output gain changed gives bit for bit what an
+// instance with that gain from the start gives (the filters run the same either way, the gain
+// only scales their sum). A change of a design parameter crossfades from the running filters:
+// the first frames after it are those of the unchanged run, not those of a fresh instance,
+// and once the crossfade is over the output is within -80 dB of the new value's steady run
+// (every block takes the same input).
 //   lv2gain SHAREDOBJECT URI (velbrin's LV2 plug-in)
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -44,7 +48,7 @@ std::vector<float> run(const LV2_Descriptor* d, int index, float before, float t
     d->connect_port(h, 3, out[1]);
     d->connect_port(h, 4, events);
     for (uint32_t c = 0; c < controls; ++c)
-        d->connect_port(h, lv2load::firstcontrol + c, &values[c]);
+        d->connect_port(h, lv2load::firstcontrol(d) + c, &values[c]);
     if (d->activate != nullptr)
         d->activate(h);
     std::vector<float> all;
@@ -61,9 +65,10 @@ std::vector<float> run(const LV2_Descriptor* d, int index, float before, float t
     return all;
 }
 
+// From two blocks after the change, when a 10 ms glide is over.
 bool sametail(const std::vector<float>& a, const std::vector<float>& b)
 {
-    const size_t from = 2 * block * change;
+    const size_t from = 2 * block * (change + 2);
     return a.size() == b.size() && !a.empty() &&
            std::memcmp(a.data() + from, b.data() + from, (a.size() - from) * sizeof(float)) == 0;
 }
@@ -88,15 +93,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lv2gain: after a change of the output gain alone the filters restarted\n");
         ++failures;
     }
-    const std::vector<float> changed = run(d, midfreq, 1100, 900);
-    const std::vector<float> fresh = run(d, midfreq, 900, 900, blocks - change, 0);
-    const size_t from = 2 * block * change;
-    if (changed.size() != from + fresh.size() || fresh.empty() ||
-        std::memcmp(changed.data() + from, fresh.data(), fresh.size() * sizeof(float)) != 0) {
-        std::fprintf(stderr, "lv2gain: after a change of the mid frequency the filters did not restart\n");
+    // Blocks interleave left and right: the change's first frame and the last block's.
+    const std::vector<float> changed = run(d, midfreq, 1100, 900), unchanged = run(d, midfreq, 1100, 1100),
+                             steady = run(d, midfreq, 900, 900), fresh = run(d, midfreq, 900, 900, 1, 0);
+    const size_t at = 2 * block * change;
+    double tail = 0.0, level = 0.0;
+    for (size_t i = changed.size() - 2 * block; i < changed.size(); ++i) {
+        tail = std::max(tail, std::fabs(static_cast<double>(changed[i]) - steady[i]));
+        level = std::max(level, std::fabs(static_cast<double>(steady[i])));
+    }
+    if (changed.empty() || fresh.empty() || std::fabs(changed[at] - unchanged[at]) > 1e-4f ||
+        std::fabs(changed[at] - fresh[0]) < 1e-3f) {
+        std::fprintf(stderr, "lv2gain: after a change of the mid frequency the filters restarted\n");
+        ++failures;
+    }
+    if (!(tail < level * 1e-4)) {
+        std::fprintf(stderr, "lv2gain: after the crossfade the output is %g off the new value's (level %g)\n", tail,
+                     level);
         ++failures;
     }
     if (failures == 0)
-        std::printf("lv2gain: the output gain keeps the filters' memory, a design restarts it\n");
+        std::printf("lv2gain: the output gain and a design change keep the filters' memory\n");
     return failures == 0 ? 0 : 1;
 }

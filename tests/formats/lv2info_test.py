@@ -17,7 +17,8 @@ def ports(text):
     """The control ports of lv2info's listing, in order."""
     found = []
     for block in re.split(r"\n\tPort \d+:\n", text)[1:]:
-        if "ControlPort" not in block:
+        # Control inputs only: velbrin's latency is a control output.
+        if "ControlPort" not in block or "OutputPort" in block:
             continue
         field = lambda name: re.search(r"^\t\t%s:\s+(.*)$" % name, block, re.M).group(1).strip()
         points = dict((float(v), label) for v, label in

@@ -52,7 +52,7 @@ bool start(const LV2_Descriptor* d, instance& i)
     lv2_atom_forge_pop(&forge, &sequence);
     d->connect_port(i.handle, 4, i.events);
     for (size_t c = 0; c < i.values.size(); ++c)
-        d->connect_port(i.handle, lv2load::firstcontrol + static_cast<uint32_t>(c), &i.values[c]);
+        d->connect_port(i.handle, lv2load::firstcontrol(d) + static_cast<uint32_t>(c), &i.values[c]);
     d->connect_port(i.handle, 2, i.block[0]);
     d->connect_port(i.handle, 3, i.block[1]);
     if (d->activate != nullptr)

@@ -1,6 +1,7 @@
 // What the test hosts need to load an LV2 plug-in made with DPF: its descriptor from the shared
 // object, a URID map and the options DPF asks for (block lengths, the rate). The ports are
-// DPF's: audio in 0, 1, out 2, 3, the atom input 4 (the transport), then the control ports.
+// DPF's: audio in 0, 1, out 2, 3, the atom input 4 (the transport), then (velbrin) the latency
+// output and the control ports.
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,12 @@
 
 namespace lv2load {
 
-constexpr uint32_t firstcontrol = 5;
+constexpr uint32_t latencyport = 5; // velbrin's
+
+inline uint32_t firstcontrol(const LV2_Descriptor* d)
+{
+    return std::strcmp(d->URI, "urn:velplugins:velbrin") == 0 ? 6 : 5;
+}
 
 inline LV2_URID map(LV2_URID_Map_Handle, const char* uri)
 {
@@ -48,12 +54,13 @@ inline const LV2_Descriptor* descriptor(const char* object, const char* uri)
     return nullptr;
 }
 
-// An instance at 44100 Hz for blocks of up to blocklength frames.
-inline LV2_Handle instantiate(const LV2_Descriptor* d, int32_t blocklength)
+// An instance at the rate for blocks of up to blocklength frames.
+inline LV2_Handle instantiate(const LV2_Descriptor* d, int32_t blocklength, double samplerate = 44100)
 {
     static int32_t length;
-    static float rate = 44100.0f;
+    static float rate;
     length = blocklength;
+    rate = static_cast<float>(samplerate);
     static const LV2_Options_Option options[] = {
         {LV2_OPTIONS_INSTANCE, 0, map(nullptr, LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
          map(nullptr, LV2_ATOM__Int), &length},
@@ -67,7 +74,7 @@ inline LV2_Handle instantiate(const LV2_Descriptor* d, int32_t blocklength)
     static const LV2_Feature optionsfeature = {LV2_OPTIONS__options,
                                                const_cast<LV2_Options_Option*>(options)};
     static const LV2_Feature* features[] = {&mapfeature, &optionsfeature, nullptr};
-    return d->instantiate(d, rate, "", features);
+    return d->instantiate(d, samplerate, "", features);
 }
 
 } // namespace lv2load

@@ -16,11 +16,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const effectdescription& e = std::strcmp(argv[1], "velmora") == 0 ? echodescription() : eqdescription();
+    const bool eq = &e == &eqdescription();
     for (const parameter& p : e.parameters) {
         std::string items;
         for (const std::string& item : p.items)
             items += (items.empty() ? "" : ",") + item;
-        std::printf("%s\t%s\t%g\t%g\t%g\t%s\t%s\n", p.symbol, p.name, p.min, p.max, p.filedefault,
+        std::printf("%s\t%s\t%g\t%g\t%g\t%s\t%s\n", p.symbol, p.name, p.min, p.max,
+                    eq ? eqplugindefault(static_cast<int>(&p - e.parameters.data())) : p.filedefault,
                     unittext(p.unit), items.c_str());
     }
     return 0;
