@@ -82,7 +82,9 @@ protected:
             if (fresh)
                 eq->restart();
         }
-        fresh = false;
+        // An empty block (a host's call for its events alone) hears nothing to fade from yet.
+        if (frames > 0)
+            fresh = false;
         if (start < frames) {
             eq->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
             eq->restart();

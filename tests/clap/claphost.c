@@ -164,7 +164,9 @@ static int readparams(const clap_plugin_t* p, const char* path, eventlist* l)
 }
 
 /* Runs frames of in (interleaved) through p into out, in blocks of block frames, the events
-   given at the first block's start, with a transport rolling from 0 as a playing host gives. */
+   given at the first block's start, with a transport that stands (as lv2render's does: a
+   plug-in started by a rolling transport takes the host to have fed it ahead by its latency,
+   as Ardour does, which a host of this size does not). */
 static void run(const clap_plugin_t* p, const eventlist* first, const float* in, float* out,
                 size_t frames, uint32_t block, int64_t* time)
 {
@@ -178,7 +180,7 @@ static void run(const clap_plugin_t* p, const eventlist* first, const float* in,
     memset(&transport, 0, sizeof transport);
     transport.header.size = sizeof transport;
     transport.header.type = CLAP_EVENT_TRANSPORT;
-    transport.flags = CLAP_TRANSPORT_IS_PLAYING;
+    transport.flags = 0;
     for (size_t at = 0; at < frames; at += block) {
         uint32_t n = frames - at < block ? (uint32_t)(frames - at) : block;
         for (uint32_t i = 0; i < n; ++i)

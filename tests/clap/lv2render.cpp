@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     lv2_atom_forge_pop(&forge, &sequence);
     d->connect_port(h, 4, events);
     for (size_t c = 0; c < values.size(); ++c)
-        d->connect_port(h, lv2load::firstcontrol + static_cast<uint32_t>(c), &values[c]);
+        d->connect_port(h, lv2load::firstcontrol(d) + static_cast<uint32_t>(c), &values[c]);
     float buf[4][block];
     for (uint32_t c = 0; c < 4; ++c)
         d->connect_port(h, c, buf[c]);

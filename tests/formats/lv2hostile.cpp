@@ -73,7 +73,7 @@ struct instance {
         plugin->connect_port(handle, 3, out[1]);
         plugin->connect_port(handle, 4, &events);
         for (uint32_t i = 0; i < controls; ++i)
-            plugin->connect_port(handle, lv2load::firstcontrol + i, &values[i]);
+            plugin->connect_port(handle, lv2load::firstcontrol(plugin) + i, &values[i]);
     }
     std::vector<float> run(int blocks = 32)
     {
