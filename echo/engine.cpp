@@ -22,12 +22,15 @@ int32_t linesfor(int32_t rate)
 
 } // namespace
 
-echoengine::echoengine(int32_t rate)
+echoengine::echoengine(int32_t rate, echomode mode)
     : samplerate(boundedrate(rate)), lines(linesfor(samplerate)), longest(lines - 4),
-      storage(static_cast<size_t>(lines) * 4, 0.0f)
+      storage(static_cast<size_t>(lines) * 4, 0.0f), mode(mode),
+      rampframes(static_cast<int32_t>(std::lround(samplerate * liveramps / 1000)))
 {
     for (int t = 1; t <= 4; t++)
         line[t] = storage.data() + static_cast<size_t>(t - 1) * lines;
+    if (mode == echomode::live)
+        dry.assign(2 * chunk, 0.0f);
 }
 
 // Kept out of line: inlined, its copy of a whole update made every call of process realign
@@ -35,7 +38,10 @@ echoengine::echoengine(int32_t rate)
 __attribute__((noinline)) void echoengine::takeupdate()
 {
     now = updates.take();
-    filled = 0;
+    if (mode == echomode::dll)
+        filled = 0;
+    else
+        retarget();
 }
 
 // The serial type while the lines still hold fewer samples than the farthest tap reaches, and
@@ -75,7 +81,9 @@ int32_t echoengine::delaysamples(float ms) const
     return static_cast<int32_t>(std::min<double>(d, longest));
 }
 
-void echoengine::update(const echoparams& p)
+void echoengine::update(const echoparams& p) { update(p, 1.0f); }
+
+void echoengine::update(const echoparams& p, float mix)
 {
     echoderived& d = last;
     d.maxvol = 0.001f;
@@ -94,6 +102,7 @@ void echoengine::update(const echoparams& p)
     u = state{}; // an empty list of taps
     u.params = p;
     u.derived = d;
+    u.mix = mix;
     for (int t = 1; t <= 4; t++) {
         if (p.tapon[t] != 1)
             continue;
@@ -203,8 +212,18 @@ uint32_t echoengine::combineframes(const float* left, const float* right, float*
 void echoengine::process(const float* left, const float* right, float* outleft, float* outright,
                          uint32_t frames)
 {
+    if (mode == echomode::live) {
+        processlive(left, right, outleft, outright, frames);
+        return;
+    }
     if (updates.pending())
         takeupdate();
+    block(left, right, outleft, outright, frames);
+}
+
+void echoengine::block(const float* left, const float* right, float* outleft, float* outright,
+                       uint32_t frames)
+{
     const state& u = now;
     using runner = uint32_t (echoengine::*)(const float*, const float*, float*, float*, uint32_t);
     static constexpr runner serial[5] = {nullptr, &echoengine::serialframes<1>,
