@@ -1,5 +1,6 @@
 // Prints an effect's parameter table as a host should list it, one parameter a line:
-// symbol, name, minimum, maximum, default, unit and list texts, separated by tabs.
+// symbol, name, minimum, maximum, default, unit and list texts, separated by tabs. velmora's
+// are the plug-ins' table, whose defaults are the starter setting of the Windows package.
 //   formats_table velmora|velbrin
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "common/description.h"
 #include "echo/description.h"
 #include "equalizer/description.h"
+#include "formats/velmora/starter.h"
 
 int main(int argc, char** argv)
 {
@@ -15,8 +17,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: formats_table velmora|velbrin\n");
         return 2;
     }
-    const effectdescription& e = std::strcmp(argv[1], "velmora") == 0 ? echodescription() : eqdescription();
-    for (const parameter& p : e.parameters) {
+    const bool echo = std::strcmp(argv[1], "velmora") == 0;
+    for (parameter p : echo ? echopluginparameters() : eqdescription().parameters) {
+        for (const velmorastartervalue& s : velmorastarter)
+            if (echo && std::strcmp(s.symbol, p.symbol) == 0)
+                p.filedefault = s.value;
         std::string items;
         for (const std::string& item : p.items)
             items += (items.empty() ? "" : ",") + item;

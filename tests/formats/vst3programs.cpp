@@ -26,7 +26,7 @@ const std::vector<parameter>& table = eqparameters();
 #include "formats/velmora/presets.h"
 #define presets velmorapresets
 #define presetcount velmorapresetcount
-const std::vector<parameter>& table = echoparameters();
+const std::vector<parameter>& table = echopluginparameters();
 #endif
 
 namespace {
