@@ -144,6 +144,7 @@ private:
     float liveread(int t, int32_t distance) const;
     float livetapread(int t, int line) const;
     void uselines(uint32_t mask);
+    float birthweight(int t);
     uint32_t linesinuse() const;
 
     int32_t samplerate;
@@ -172,6 +173,7 @@ private:
     int64_t stored = 0;
     int64_t born[5] = {};
     uint32_t running = 0; // the lines in use, bit t for line t
+    uint32_t fadingin = 0; // lines come into use whose input still fades in
     livetap tap[5];
     int32_t shown = 0;    // the type whose output is heard
     ramp typegain, mix;   // typegain: the share of the shown type's echo

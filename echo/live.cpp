@@ -63,12 +63,13 @@ void echoengine::snapall()
     for (int64_t& b : born)
         b = 0;
     running = linesinuse();
+    fadingin = 0;
     filled = 0;
 }
 
 bool echoengine::steady() const
 {
-    if (shown != now.params.echotype || typegain.moving() || typegain.value != 1)
+    if (shown != now.params.echotype || typegain.moving() || typegain.value != 1 || fadingin)
         return false;
     for (int t = 1; t <= 4; t++) {
         const livetap& p = tap[t];
@@ -76,6 +77,13 @@ bool echoengine::steady() const
             p.from != p.want)
             return false;
     }
+    // The dll path knows one age for all lines: lines of different ages must first all hold
+    // as far back as the taps reach.
+    for (int t = 1; t <= 4; t++)
+        for (int o = 1; o <= 4; o++)
+            if ((running & (1u << t)) && (running & (1u << o)) && born[t] != born[o] &&
+                stored - born[t] < now.reach)
+                return false;
     return true;
 }
 
@@ -83,6 +91,10 @@ namespace {
 
 // A tap is heard, or fading, while its gate is above 0 or heads there.
 bool inuse(double gate, double target) { return gate > 0 || target > 0; }
+
+// A fade's share (a ramp between 0 and 1) as a raised cosine: it leaves and reaches its ends
+// without a bend, where a straight line would bend the waveform at both ends.
+double shaped(double f) { return 0.5 - 0.5 * std::cos(3.14159265358979323846 * f); }
 
 } // namespace
 
@@ -103,9 +115,12 @@ uint32_t echoengine::linesinuse() const
 void echoengine::uselines(uint32_t mask)
 {
     for (int t = 1; t <= 4; t++)
-        if ((mask & ~running) & (1u << t))
+        if ((mask & ~running) & (1u << t)) {
             born[t] = stored;
+            fadingin |= 1u << t;
+        }
     running = mask;
+    fadingin &= mask;
 }
 
 // One frame's step of every ramp, and what their ends bring: a crossfade done reads the new
@@ -141,6 +156,20 @@ void echoengine::nextframe()
     uselines(linesinuse());
 }
 
+// A line that comes into use holds nothing further back than its birth; what it stores fades in
+// over a ramp, so that its echo, when the reads reach its birth, starts without a step.
+float echoengine::birthweight(int t)
+{
+    if (!(fadingin & (1u << t)))
+        return 1.0f;
+    const double age = static_cast<double>(stored - born[t]) / (2.0 * rampframes);
+    if (age >= 1) {
+        fadingin &= ~(1u << t);
+        return 1.0f;
+    }
+    return static_cast<float>(shaped(age));
+}
+
 float echoengine::liveread(int t, int32_t distance) const
 {
     if (stored - born[t] < distance)
@@ -159,7 +188,7 @@ float echoengine::livetapread(int t, int l) const
     if (!p.fade.moving())
         return a;
     const double b = liveread(l, p.to);
-    return static_cast<float>(a + (b - a) * p.fade.value);
+    return static_cast<float>(a + (b - a) * shaped(p.fade.value));
 }
 
 // One sample as the dll engine's types make it, with every value as its ramp stands.
@@ -176,7 +205,7 @@ float echoengine::livesample(float x)
             const livetap& p = tap[t];
             if (!inuse(p.gate.value, p.gate.target))
                 continue;
-            const double v = p.vol.value * p.gate.value;
+            const double v = p.vol.value * shaped(p.gate.value);
             a = static_cast<float>(p.feedback.value * v * livetapread(t, 1) + a + tapconstant);
             sumvol += v;
             maxvol = std::max(maxvol, v);
@@ -185,7 +214,7 @@ float echoengine::livesample(float x)
         out = x;
         if (any) {
             const float mixed = static_cast<float>(a / static_cast<float>(sumvol));
-            store(1, static_cast<float>(static_cast<double>(x) + mixed));
+            store(1, static_cast<float>((static_cast<double>(x) + mixed) * birthweight(1)));
             out = static_cast<float>(static_cast<double>(x) + mixed * maxvol);
         }
     } else if (shown == 3) {
@@ -194,14 +223,14 @@ float echoengine::livesample(float x)
             if (!inuse(p.gate.value, p.gate.target))
                 continue;
             const float y = static_cast<float>(livetapread(t, t) * p.feedback.value + tapconstant);
-            store(t, static_cast<float>(static_cast<double>(x) + y));
-            x = static_cast<float>(x + y * p.vol.value * p.gate.value);
+            store(t, static_cast<float>((static_cast<double>(x) + y) * birthweight(t)));
+            x = static_cast<float>(x + y * p.vol.value * shaped(p.gate.value));
         }
         out = x;
     }
     stored++;
     if (typegain.moving() || typegain.value != 1)
-        out = static_cast<float>(in + (static_cast<double>(out) - in) * typegain.value);
+        out = static_cast<float>(in + (static_cast<double>(out) - in) * shaped(typegain.value));
     return out;
 }
 
