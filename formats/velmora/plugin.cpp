@@ -61,7 +61,8 @@ protected:
     {
         const uint32_t start = playbackstart(frames);
         const DISTRHO::TimePosition& t = getTimePosition();
-        const double bpm = t.bbt.valid && t.bbt.beatsPerMinute > 0 ? t.bbt.beatsPerMinute : 120.0;
+        // DPF passes on a host's tempo even when the host tells no bar and beat.
+        const double bpm = t.bbt.beatsPerMinute > 0 ? t.bbt.beatsPerMinute : 120.0;
         const bool tempochanged = bpm != tempo;
         tempo = bpm;
         if (changed.exchange(false, std::memory_order_acquire) || tempochanged || start == 0)
