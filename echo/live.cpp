@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 void echoengine::ramp::set(double to, int32_t frames)
 {
@@ -94,7 +95,12 @@ bool inuse(double gate, double target) { return gate > 0 || target > 0; }
 
 // A fade's share (a ramp between 0 and 1) as a raised cosine: it leaves and reaches its ends
 // without a bend, where a straight line would bend the waveform at both ends.
-double shaped(double f) { return 0.5 - 0.5 * std::cos(3.14159265358979323846 * f); }
+double shaped(double f)
+{
+    if (f <= 0 || f >= 1)
+        return f <= 0 ? 0 : 1;
+    return 0.5 - 0.5 * std::cos(3.14159265358979323846 * f);
+}
 
 } // namespace
 
@@ -263,6 +269,19 @@ namespace {
 
 bool finite(float x) { return std::fabs(x) <= FLT_MAX; }
 
+// Whether every sample is finite: all exponent bits set marks an infinity or a NaN. Integer
+// operations only, so that the loop runs in vector registers.
+bool allfinite(const float* x, uint32_t n)
+{
+    uint32_t bad = 0;
+    for (uint32_t j = 0; j < n; j++) {
+        uint32_t u;
+        std::memcpy(&u, &x[j], 4);
+        bad |= (u & 0x7f800000u) == 0x7f800000u;
+    }
+    return bad == 0;
+}
+
 } // namespace
 
 // In chunks, so that a chunk whose input must be kept (for the mix) or mended (a non-finite
@@ -276,15 +295,16 @@ void echoengine::processlive(const float* left, const float* right, float* outle
         restarting = false;
         snapall();
     }
+    const bool mixing = mix.moving() || mix.value != 1;
+    if (!mixing && allfinite(left, frames) && allfinite(right, frames)) {
+        liveframes(left, right, outleft, outright, frames);
+        return;
+    }
     for (uint32_t i = 0; i < frames;) {
         const uint32_t n = std::min(frames - i, chunk);
         const float* l = left + i;
         const float* r = right + i;
-        bool clean = true;
-        for (uint32_t j = 0; j < n; j++)
-            clean &= finite(l[j]) && finite(r[j]);
-        const bool mixing = mix.moving() || mix.value != 1;
-        if (!clean || mixing) {
+        if (!allfinite(l, n) || !allfinite(r, n) || mixing) {
             float* dl = dry.data();
             float* dr = dl + chunk;
             for (uint32_t j = 0; j < n; j++) {
