@@ -51,6 +51,15 @@ protected:
                 parameter.ranges.def = s.value;
     }
 
+    // A factory preset sounds as in the DLL: what the DLL does not have goes back to its default.
+    void loadProgram(uint32_t i) override
+    {
+        const std::vector<parameter>& table = echopluginparameters();
+        for (uint32_t p = echoparametercount; p < echopluginparametercount; ++p)
+            setParameterValue(p, static_cast<float>(table[p].filedefault));
+        effectplugin::loadProgram(i);
+    }
+
     void sampleRateChanged(double rate) override
     {
         engine.reset(new echoengine(enginerate(rate), echomode::live));
