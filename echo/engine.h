@@ -141,6 +141,7 @@ private:
                     uint32_t frames);
     void nextframe();
     float livesample(float x);
+    void framevalues();
     float liveread(int t, int32_t distance) const;
     float livetapread(int t, int line) const;
     void uselines(uint32_t mask);
@@ -175,6 +176,15 @@ private:
     uint32_t running = 0; // the lines in use, bit t for line t
     uint32_t fadingin = 0; // lines come into use whose input still fades in
     livetap tap[5];
+    // What nextframe makes of the ramps for the frame's two samples: the taps in use, in
+    // order, with their feedback and volume (gate included); the combine type's sums; the
+    // share of the shown type's echo.
+    struct {
+        int32_t taps;
+        int32_t tap[4];
+        double feedback[4], volume[4];
+        double sumvol, maxvol, typeshare;
+    } thisframe{};
     int32_t shown = 0;    // the type whose output is heard
     ramp typegain, mix;   // typegain: the share of the shown type's echo
     int32_t rampframes = 0;

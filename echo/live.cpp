@@ -160,6 +160,26 @@ void echoengine::nextframe()
         typegain.set(1, rampframes);
     }
     uselines(linesinuse());
+    framevalues();
+}
+
+void echoengine::framevalues()
+{
+    thisframe.taps = 0;
+    thisframe.sumvol = 0.001;
+    thisframe.maxvol = 0.001;
+    for (int t = 1; t <= 4; t++) {
+        const livetap& p = tap[t];
+        if (!inuse(p.gate.value, p.gate.target))
+            continue;
+        const int k = thisframe.taps++;
+        thisframe.tap[k] = t;
+        thisframe.feedback[k] = p.feedback.value;
+        thisframe.volume[k] = p.vol.value * shaped(p.gate.value);
+        thisframe.sumvol += thisframe.volume[k];
+        thisframe.maxvol = std::max(thisframe.maxvol, thisframe.volume[k]);
+    }
+    thisframe.typeshare = typegain.moving() || typegain.value != 1 ? shaped(typegain.value) : 1;
 }
 
 // A line that comes into use holds nothing further back than its birth; what it stores fades in
@@ -205,38 +225,28 @@ float echoengine::livesample(float x)
     if (shown == 1) {
         out = x;
     } else if (shown == 2) {
-        double a = 0, sumvol = 0.001, maxvol = 0.001;
-        bool any = false;
-        for (int t = 1; t <= 4; t++) {
-            const livetap& p = tap[t];
-            if (!inuse(p.gate.value, p.gate.target))
-                continue;
-            const double v = p.vol.value * shaped(p.gate.value);
-            a = static_cast<float>(p.feedback.value * v * livetapread(t, 1) + a + tapconstant);
-            sumvol += v;
-            maxvol = std::max(maxvol, v);
-            any = true;
-        }
+        double a = 0;
+        for (int k = 0; k < thisframe.taps; k++)
+            a = static_cast<float>(thisframe.feedback[k] * thisframe.volume[k] * livetapread(thisframe.tap[k], 1) + a +
+                                   tapconstant);
         out = x;
-        if (any) {
-            const float mixed = static_cast<float>(a / static_cast<float>(sumvol));
+        if (thisframe.taps > 0) {
+            const float mixed = static_cast<float>(a / static_cast<float>(thisframe.sumvol));
             store(1, static_cast<float>((static_cast<double>(x) + mixed) * birthweight(1)));
-            out = static_cast<float>(static_cast<double>(x) + mixed * maxvol);
+            out = static_cast<float>(static_cast<double>(x) + mixed * thisframe.maxvol);
         }
     } else if (shown == 3) {
-        for (int t = 1; t <= 4; t++) {
-            const livetap& p = tap[t];
-            if (!inuse(p.gate.value, p.gate.target))
-                continue;
-            const float y = static_cast<float>(livetapread(t, t) * p.feedback.value + tapconstant);
+        for (int k = 0; k < thisframe.taps; k++) {
+            const int t = thisframe.tap[k];
+            const float y = static_cast<float>(livetapread(t, t) * thisframe.feedback[k] + tapconstant);
             store(t, static_cast<float>((static_cast<double>(x) + y) * birthweight(t)));
-            x = static_cast<float>(x + y * p.vol.value * shaped(p.gate.value));
+            x = static_cast<float>(x + y * thisframe.volume[k]);
         }
         out = x;
     }
     stored++;
-    if (typegain.moving() || typegain.value != 1)
-        out = static_cast<float>(in + (static_cast<double>(out) - in) * shaped(typegain.value));
+    if (thisframe.typeshare != 1)
+        out = static_cast<float>(in + (static_cast<double>(out) - in) * thisframe.typeshare);
     return out;
 }
 
