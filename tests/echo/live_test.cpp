@@ -136,6 +136,9 @@ const std::vector<move> moves = {
     {"tap4delay_off_tap", echotapparameter(4, tapfield::delay), 100, 25},
     {"tap4feedback_off_tap", echotapparameter(4, tapfield::feedback), 50, 99},
     {"mix", echomixparameter, 100, 40},
+    // A quarter note synced at 120 and then at 90 BPM: what a tempo change asks of a delay.
+    {"tap1delay_tempo_120_to_90", echotapparameter(1, tapfield::delay), 500, 2000.0 / 3},
+    {"tap1delay_fractional", echotapparameter(1, tapfield::delay), 250, 250.6},
     {"combine_tap1vol", echotapparameter(1, tapfield::vol), 70, 150, combine(starter)},
     {"combine_tap2delay", echotapparameter(2, tapfield::delay), 375, 500, combine(starter)},
     {"combine_tap1on_off", echotapparameter(1, tapfield::on), 1, 0, combine(starter)},
@@ -321,7 +324,7 @@ TEST(echo_live, non_finite_input_counts_as_zero)
 TEST(echo_live, first_arrival_at_the_delay_at_every_rate)
 {
     for (int32_t rate : {22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 384000}) {
-        for (double ms : {100.0, 2000.0}) {
+        for (double ms : {100.0, 37.51, 2000.0}) {
             std::vector<double> v = starter;
             v[echotapparameter(1, tapfield::delay)] = ms;
             v[echotapparameter(1, tapfield::vol)] = 100;
