@@ -3,6 +3,7 @@
 // parameters and hand-over. No Win32 here: the shell wraps one, and the tests drive many.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/handover.h"
@@ -41,6 +42,15 @@ struct echoderived {
 // type's echo out and the new one's in. Non-finite input samples are taken as 0. Once nothing
 // moves, the live engine runs the dll engine's arithmetic.
 enum class echomode { dll, live };
+
+// What the live engine reads of an input sample: 0 for an infinity or a NaN (all exponent bits
+// set), else the sample.
+inline float mended(float x)
+{
+    uint32_t u;
+    std::memcpy(&u, &x, 4);
+    return (u & 0x7f800000u) == 0x7f800000u ? 0.0f : x;
+}
 constexpr double liveramps = 20; // ms
 
 class echoengine {
@@ -125,11 +135,15 @@ private:
     float echocombine(float x);
     float sample(float x);
     int32_t delaysamples(float ms) const;
-    template <int taps> uint32_t serialframes(const float* left, const float* right, float* outleft,
-                                              float* outright, uint32_t frames);
-    template <int taps> uint32_t combineframes(const float* left, const float* right, float* outleft,
-                                               float* outright, uint32_t frames);
+    // mend: a non-finite input sample is read as 0 (live mode; the dll engine reads it as it is).
+    template <int taps, bool mend>
+    uint32_t serialframes(const float* left, const float* right, float* outleft, float* outright,
+                          uint32_t frames);
+    template <int taps, bool mend>
+    uint32_t combineframes(const float* left, const float* right, float* outleft, float* outright,
+                           uint32_t frames);
     uint32_t steadyframes(int32_t from, int32_t to, uint32_t frames) const;
+    template <bool mend>
     void block(const float* left, const float* right, float* outleft, float* outright,
                uint32_t frames);
     void processlive(const float* left, const float* right, float* outleft, float* outright,

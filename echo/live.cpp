@@ -11,7 +11,6 @@
 #include "echo/engine.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -262,12 +261,12 @@ void echoengine::liveframes(const float* left, const float* right, float* outlef
                     age = std::min(age, stored - born[t]);
             filled = static_cast<int32_t>(age);
             const uint32_t rest = frames - j;
-            block(left + j, right + j, outleft + j, outright + j, rest);
+            block<true>(left + j, right + j, outleft + j, outright + j, rest);
             stored += 2 * static_cast<int64_t>(rest);
             return;
         }
         nextframe();
-        const float l = left[j], r = right[j];
+        const float l = mended(left[j]), r = mended(right[j]);
         const float yl = livesample(l);
         const float yr = livesample(r);
         outleft[j] = yl;
@@ -275,27 +274,9 @@ void echoengine::liveframes(const float* left, const float* right, float* outlef
     }
 }
 
-namespace {
 
-bool finite(float x) { return std::fabs(x) <= FLT_MAX; }
-
-// Whether every sample is finite: all exponent bits set marks an infinity or a NaN. Integer
-// operations only, so that the loop runs in vector registers.
-bool allfinite(const float* x, uint32_t n)
-{
-    uint32_t bad = 0;
-    for (uint32_t j = 0; j < n; j++) {
-        uint32_t u;
-        std::memcpy(&u, &x[j], 4);
-        bad |= (u & 0x7f800000u) == 0x7f800000u;
-    }
-    return bad == 0;
-}
-
-} // namespace
-
-// In chunks, so that a chunk whose input must be kept (for the mix) or mended (a non-finite
-// sample, taken as 0) fits the buffer allocated with the engine.
+// Non-finite input is mended where the echo reads it (mended), in the dll engine's block path
+// too, so that steady settings cost no pass of their own over the input.
 void echoengine::processlive(const float* left, const float* right, float* outleft,
                              float* outright, uint32_t frames)
 {
@@ -305,34 +286,27 @@ void echoengine::processlive(const float* left, const float* right, float* outle
         restarting = false;
         snapall();
     }
-    const bool mixing = mix.moving() || mix.value != 1;
-    if (!mixing && allfinite(left, frames) && allfinite(right, frames)) {
+    if (!mix.moving() && mix.value == 1) {
         liveframes(left, right, outleft, outright, frames);
         return;
     }
+    // The mix needs the input as the echo read it: kept, chunk by chunk, before the output
+    // (perhaps the same buffer) is written.
     for (uint32_t i = 0; i < frames;) {
         const uint32_t n = std::min(frames - i, chunk);
-        const float* l = left + i;
-        const float* r = right + i;
-        if (!allfinite(l, n) || !allfinite(r, n) || mixing) {
-            float* dl = dry.data();
-            float* dr = dl + chunk;
-            for (uint32_t j = 0; j < n; j++) {
-                dl[j] = finite(l[j]) ? l[j] : 0.0f;
-                dr[j] = finite(r[j]) ? r[j] : 0.0f;
-            }
-            l = dl;
-            r = dr;
+        float* l = dry.data();
+        float* r = l + chunk;
+        for (uint32_t j = 0; j < n; j++) {
+            l[j] = mended(left[i + j]);
+            r[j] = mended(right[i + j]);
         }
         float* ol = outleft + i;
         float* orr = outright + i;
         liveframes(l, r, ol, orr, n);
-        if (mixing) {
-            for (uint32_t j = 0; j < n; j++) {
-                mix.next();
-                ol[j] = static_cast<float>(l[j] + (static_cast<double>(ol[j]) - l[j]) * mix.value);
-                orr[j] = static_cast<float>(r[j] + (static_cast<double>(orr[j]) - r[j]) * mix.value);
-            }
+        for (uint32_t j = 0; j < n; j++) {
+            mix.next();
+            ol[j] = static_cast<float>(l[j] + (static_cast<double>(ol[j]) - l[j]) * mix.value);
+            orr[j] = static_cast<float>(r[j] + (static_cast<double>(orr[j]) - r[j]) * mix.value);
         }
         i += n;
     }
