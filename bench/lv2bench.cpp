@@ -59,6 +59,8 @@ const char* usagetext =
   "  --sweep SYMBOL=LOW:HIGH  move that control from LOW to HIGH and back once a second, a new\n"
   "                   value every block (the cost while a host automates it)\n"
   "  --list           print the plug-in's ports and exit\n"
+  "  --sweep SYMBOL=A:B  move that control from A to B and back over every two seconds, a new\n"
+  "                   value before each block, as a host's automation lane\n"
   "Exit status: 0 timed; 1 usage; 3 plug-in not found, not loadable, a control value refused,\n"
   "or output all zero or not finite.\n";
 
@@ -291,6 +293,7 @@ uint64_t fnv(uint64_t hash, const std::vector<float>& data) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> paths, assignments;
+  std::string sweep;
   std::string uri;
   int runs = 7;
   double length = 600, rate = 44100;
@@ -444,6 +447,22 @@ int main(int argc, char** argv) {
       fail(3, "%s: outside %g to %g", a.c_str(), found->low, found->high);
     chosen.emplace_back(static_cast<size_t>(found - ports.begin()), v);
     settings += (settings.empty() ? "" : " ") + a;
+  }
+
+  // The swept control: its port and its two ends.
+  size_t sweepport = 0;
+  float sweepfrom = 0, sweepto = 0;
+  if (!sweep.empty()) {
+    const size_t eq = sweep.find('='), colon = sweep.find(':');
+    auto found = std::find_if(ports.begin(), ports.end(), [&](const port& q) {
+      return q.type == kind::controlin && q.symbol == sweep.substr(0, eq);
+    });
+    if (eq == std::string::npos || colon == std::string::npos || found == ports.end())
+      fail(3, "--sweep %s: no control input, or not SYMBOL=A:B", sweep.c_str());
+    sweepport = static_cast<size_t>(found - ports.begin());
+    sweepfrom = std::strtof(sweep.substr(eq + 1, colon - eq - 1).c_str(), nullptr);
+    sweepto = std::strtof(sweep.substr(colon + 1).c_str(), nullptr);
+    settings += (settings.empty() ? "" : " ") + std::string("sweep ") + sweep;
   }
 
   uridtable urids;
@@ -601,6 +620,11 @@ int main(int argc, char** argv) {
       for (LV2_Atom* atom : outatoms) { // the space the plug-in may fill
         atom->size = atomsize - sizeof(LV2_Atom);
         atom->type = chunkid;
+      }
+      if (!sweep.empty()) {
+        const double period = 2 * rate, phase = std::fmod(static_cast<double>(at), period) / period;
+        const double shape = phase < 0.5 ? 2 * phase : 2 - 2 * phase;
+        values[sweepport] = static_cast<float>(sweepfrom + (sweepto - sweepfrom) * shape);
       }
       lilv_instance_run(instance, block);
       work.deliver();

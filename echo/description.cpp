@@ -74,6 +74,38 @@ const std::vector<parameter>& echoparameters()
     return table;
 }
 
+const std::vector<parameter>& echopluginparameters()
+{
+    static const std::vector<parameter> table = [] {
+        std::vector<parameter> t = echoparameters();
+        std::vector<std::string> notes = {"off"};
+        for (int d = 1; d <= 32; d *= 2)
+            for (const char* kind : {"", " dotted", " triplet"})
+                notes.push_back("1/" + std::to_string(d) + kind);
+        static const std::string syncsymbols[4] = {"tap1sync", "tap2sync", "tap3sync", "tap4sync"};
+        static const std::string syncnames[4] = {"echo1 sync", "echo2 sync", "echo3 sync",
+                                                 "echo4 sync"};
+        const int last = static_cast<int>(notes.size()) - 1;
+        for (int n = 0; n < 4; n++)
+            t.push_back({syncsymbols[n].c_str(), syncnames[n].c_str(), paramkind::choice,
+                         paramunit::none, 0, static_cast<double>(last), 1, false, 0, 0, 0, true,
+                         notes, 0, 0, {}, enginemap::integer});
+        t.push_back({"mix", "mix", paramkind::stepped, paramunit::percent, 0, 100, 1, false, 100,
+                     100, 100, true, {}, 0, 0, {}, enginemap::percentsingle});
+        return t;
+    }();
+    return table;
+}
+
+double syncedms(int item, double bpm)
+{
+    if (item < 1 || item > 18 || !(bpm > 0))
+        return -1;
+    const double kinds[3] = {1.0, 1.5, 2.0 / 3.0}; // straight, dotted, triplet
+    const double wholes = 1.0 / (1 << ((item - 1) / 3));
+    return 60000.0 / bpm * 4 * wholes * kinds[(item - 1) % 3];
+}
+
 const effectdescription& echodescription()
 {
     static const effectdescription d = {"velmora", "velmora.dll", "velmora.ini", ".mora",

@@ -28,6 +28,19 @@ double echovalue(const echoparams& p, int index);
 // bit.
 void setechovalue(echoparams& p, int index, double value);
 
+// The plug-ins' table: the one above, then what only the LV2 and VST3 plug-ins offer, which the
+// DLL's files, editor and lists never see: each tap's tempo sync ("tap1sync" .. "tap4sync",
+// "off" or a note value) and the mix ("mix", percent of the echo's output, 100 the DLL's).
+constexpr int echopluginparametercount = echoparametercount + 5;
+constexpr int echosyncparameter(int tap) { return echoparametercount + tap - 1; }
+constexpr int echomixparameter = echoparametercount + 4;
+const std::vector<parameter>& echopluginparameters();
+
+// The delay in ms of a sync value (its list position: 0 off, then 1/1, 1/1 dotted,
+// 1/1 triplet, 1/2, ... 1/32 triplet) at a tempo in beats (quarter notes) per minute; a
+// negative number when the value is off or none of the list.
+double syncedms(int item, double bpm);
+
 std::vector<double> echovalues(const echoparams& p);
 void setechovalues(echoparams& p, const std::vector<double>& values);
 

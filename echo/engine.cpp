@@ -22,12 +22,15 @@ int32_t linesfor(int32_t rate)
 
 } // namespace
 
-echoengine::echoengine(int32_t rate)
+echoengine::echoengine(int32_t rate, echomode mode)
     : samplerate(boundedrate(rate)), lines(linesfor(samplerate)), longest(lines - 4),
-      storage(static_cast<size_t>(lines) * 4, 0.0f)
+      storage(static_cast<size_t>(lines) * 4, 0.0f), mode(mode),
+      rampframes(static_cast<int32_t>(std::lround(samplerate * liveramps / 1000)))
 {
     for (int t = 1; t <= 4; t++)
         line[t] = storage.data() + static_cast<size_t>(t - 1) * lines;
+    if (mode == echomode::live)
+        dry.assign(2 * chunk, 0.0f);
 }
 
 // Kept out of line: inlined, its copy of a whole update made every call of process realign
@@ -35,7 +38,10 @@ echoengine::echoengine(int32_t rate)
 __attribute__((noinline)) void echoengine::takeupdate()
 {
     now = updates.take();
-    filled = 0;
+    if (mode == echomode::dll)
+        filled = 0;
+    else
+        retarget();
 }
 
 // The serial type while the lines still hold fewer samples than the farthest tap reaches, and
@@ -75,7 +81,9 @@ int32_t echoengine::delaysamples(float ms) const
     return static_cast<int32_t>(std::min<double>(d, longest));
 }
 
-void echoengine::update(const echoparams& p)
+void echoengine::update(const echoparams& p) { update(p, 1.0f); }
+
+void echoengine::update(const echoparams& p, float mix)
 {
     echoderived& d = last;
     d.maxvol = 0.001f;
@@ -94,6 +102,7 @@ void echoengine::update(const echoparams& p)
     u = state{}; // an empty list of taps
     u.params = p;
     u.derived = d;
+    u.mix = mix;
     for (int t = 1; t <= 4; t++) {
         if (p.tapon[t] != 1)
             continue;
@@ -123,9 +132,11 @@ inline uint32_t pairsbefore(int32_t p, int32_t n) { return static_cast<uint32_t>
 
 inline int32_t wrapped(int32_t r, int32_t n) { return r < 0 ? r + n : r; }
 
+inline lanes finiteframe(float left, float right) { return frame(mended(left), mended(right)); }
+
 } // namespace
 
-template <int taps>
+template <int taps, bool mend>
 uint32_t echoengine::serialframes(const float* left, const float* right, float* outleft,
                                   float* outright, uint32_t frames)
 {
@@ -147,7 +158,7 @@ uint32_t echoengine::serialframes(const float* left, const float* right, float* 
     }
     const lanes c = both(tapconstant);
     for (uint32_t j = 0; j < m; j++) {
-        lanes x = frame(left[j], right[j]);
+        lanes x = mend ? finiteframe(left[j], right[j]) : frame(left[j], right[j]);
         for (int k = 0; k < taps; k++) {
             lanes y = single(loadpair(rp[k] + 2 * j) * feedback[k] + c);
             storepair(wp[k] + 2 * j, x + y);
@@ -164,7 +175,7 @@ uint32_t echoengine::serialframes(const float* left, const float* right, float* 
     return m;
 }
 
-template <int taps>
+template <int taps, bool mend>
 uint32_t echoengine::combineframes(const float* left, const float* right, float* outleft,
                                    float* outright, uint32_t frames)
 {
@@ -185,7 +196,7 @@ uint32_t echoengine::combineframes(const float* left, const float* right, float*
     const lanes c = both(tapconstant), sumvol = both(u.derived.sumvol),
                 maxvol = both(u.derived.maxvol);
     for (uint32_t j = 0; j < m; j++) {
-        const lanes x = frame(left[j], right[j]);
+        const lanes x = mend ? finiteframe(left[j], right[j]) : frame(left[j], right[j]);
         lanes a = both(0.0);
         for (int k = 0; k < taps; k++)
             a = single(weight[k] * loadpair(rp[k] + 2 * j) + a + c);
@@ -203,16 +214,27 @@ uint32_t echoengine::combineframes(const float* left, const float* right, float*
 void echoengine::process(const float* left, const float* right, float* outleft, float* outright,
                          uint32_t frames)
 {
+    if (mode == echomode::live) {
+        processlive(left, right, outleft, outright, frames);
+        return;
+    }
     if (updates.pending())
         takeupdate();
+    block<false>(left, right, outleft, outright, frames);
+}
+
+template <bool mend>
+void echoengine::block(const float* left, const float* right, float* outleft, float* outright,
+                       uint32_t frames)
+{
     const state& u = now;
     using runner = uint32_t (echoengine::*)(const float*, const float*, float*, float*, uint32_t);
-    static constexpr runner serial[5] = {nullptr, &echoengine::serialframes<1>,
-                                         &echoengine::serialframes<2>, &echoengine::serialframes<3>,
-                                         &echoengine::serialframes<4>};
-    static constexpr runner combine[5] = {nullptr, &echoengine::combineframes<1>,
-                                          &echoengine::combineframes<2>, &echoengine::combineframes<3>,
-                                          &echoengine::combineframes<4>};
+    static constexpr runner serial[5] = {
+        nullptr, &echoengine::serialframes<1, mend>, &echoengine::serialframes<2, mend>,
+        &echoengine::serialframes<3, mend>, &echoengine::serialframes<4, mend>};
+    static constexpr runner combine[5] = {
+        nullptr, &echoengine::combineframes<1, mend>, &echoengine::combineframes<2, mend>,
+        &echoengine::combineframes<3, mend>, &echoengine::combineframes<4, mend>};
     runner run = nullptr;
     if (u.taps > 0 && u.params.echotype == 3)
         run = serial[u.taps];
@@ -221,7 +243,7 @@ void echoengine::process(const float* left, const float* right, float* outleft, 
 
     if (!run && (u.params.echotype == 1 || u.params.echotype == 2)) {
         for (uint32_t i = 0; i < frames; i++) {
-            const float l = left[i], r = right[i];
+            const float l = mend ? mended(left[i]) : left[i], r = mend ? mended(right[i]) : right[i];
             outleft[i] = l;
             outright[i] = r;
         }
@@ -241,7 +263,7 @@ void echoengine::process(const float* left, const float* right, float* outleft, 
         }
         // One frame through the per-sample path. Both inputs are read before either output
         // is written: the buffers may be the same.
-        const float l = left[i], r = right[i];
+        const float l = mend ? mended(left[i]) : left[i], r = mend ? mended(right[i]) : right[i];
         const float yl = sample(l);
         const float yr = sample(r);
         outleft[i] = yl;
@@ -249,3 +271,5 @@ void echoengine::process(const float* left, const float* right, float* outleft, 
         i++;
     }
 }
+
+template void echoengine::block<true>(const float*, const float*, float*, float*, uint32_t);

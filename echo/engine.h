@@ -3,13 +3,14 @@
 // parameters and hand-over. No Win32 here: the shell wraps one, and the tests drive many.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/handover.h"
 
 constexpr int32_t defaultrate = 44100;
 constexpr int32_t lowestrate = 8000;
-constexpr int32_t highestrate = 192000;
+constexpr int32_t highestrate = 384000;
 constexpr int32_t linelength = 192000;  // samples per delay line at the default rate and below
 constexpr int32_t longestdelay = 191996; // line length minus 4
 constexpr int32_t shortestdelay = 2;
@@ -34,11 +35,30 @@ struct echoderived {
     int32_t activetaps;
 };
 
+// How an engine meets a change of its parameters. dll: as the DLL, every update clears the
+// lines and takes effect at once. live (the LV2 and VST3 plug-ins): no update clears a line;
+// volumes, feedbacks and the mix ramp over liveramps ms, a tap turned on or off fades, a new
+// delay crossfades from the old read position to the new one, and a new type fades the old
+// type's echo out and the new one's in. Non-finite input samples are taken as 0. Once nothing
+// moves, the live engine runs the dll engine's arithmetic.
+enum class echomode { dll, live };
+
+// What the live engine reads of an input sample: 0 for an infinity or a NaN (all exponent bits
+// set), else the sample.
+inline float mended(float x)
+{
+    uint32_t u;
+    std::memcpy(&u, &x, 4);
+    return (u & 0x7f800000u) == 0x7f800000u ? 0.0f : x;
+}
+constexpr double liveramps = 20; // ms
+
 class echoengine {
 public:
-    // The rate is bounded to lowestrate..highestrate. The four lines are allocated here, never
-    // later, long enough for the longest delay the editor offers at that rate.
-    explicit echoengine(int32_t rate = defaultrate);
+    // The rate is bounded to lowestrate..highestrate. The four lines (and in live mode its
+    // scratch buffers) are allocated here, never later, long enough for the longest delay the
+    // editor offers at that rate.
+    explicit echoengine(int32_t rate = defaultrate, echomode mode = echomode::dll);
     echoengine(const echoengine&) = delete;
     echoengine& operator=(const echoengine&) = delete;
 
@@ -49,6 +69,9 @@ public:
     // it. The audio side takes the whole update at its next sample and from then on reads
     // every line as freshly cleared.
     void update(const echoparams& p);
+    // Live mode: the same, with the share of the echo's output in the mix (1: all of it, the
+    // dll engine's output; 0: the input alone).
+    void update(const echoparams& p, float mix);
     const echoderived& derived() const { return last; } // as of the last update
 
     // Audio side. One sample of the interleaved stereo stream.
@@ -57,6 +80,10 @@ public:
     // An update published meanwhile is taken at the start of the next block. In place allowed.
     void process(const float* left, const float* right, float* outleft, float* outright,
                  uint32_t frames);
+
+    // Live mode, audio side: the next block starts afresh, as the dll engine after an update:
+    // lines cleared, every value at its target at once.
+    void restart() { restarting = true; }
 
 private:
     // Everything the audio side reads, as one update left it. The taps that are on are listed
@@ -73,6 +100,30 @@ private:
         double feedback[4];    // the serial type's tapfeedback and tapvol
         double volume[4];
         int32_t reach;         // the greatest distance
+        float mix;
+    };
+
+    // A value moving linearly to its target over a number of frames; it lands on the target
+    // exactly.
+    struct ramp {
+        double value = 0, target = 0, step = 0;
+        int32_t left = 0;
+        void set(double to, int32_t frames);
+        void snap() { value = target, left = 0; }
+        void next()
+        {
+            if (left > 0 && --left == 0)
+                value = target;
+            else if (left > 0)
+                value += step;
+        }
+        bool moving() const { return left > 0; }
+    };
+    // A tap in live mode: its ramps, and the read positions it crossfades between.
+    struct livetap {
+        ramp vol, feedback, gate; // gate: 1 on, 0 off, between while it fades
+        ramp fade;                // 0 reads from, 1 reads to
+        int32_t from = 3, to = 3, want = 3;
     };
 
     void takeupdate();
@@ -84,11 +135,32 @@ private:
     float echocombine(float x);
     float sample(float x);
     int32_t delaysamples(float ms) const;
-    template <int taps> uint32_t serialframes(const float* left, const float* right, float* outleft,
-                                              float* outright, uint32_t frames);
-    template <int taps> uint32_t combineframes(const float* left, const float* right, float* outleft,
-                                               float* outright, uint32_t frames);
+    // mend: a non-finite input sample is read as 0 (live mode; the dll engine reads it as it is).
+    template <int taps, bool mend>
+    uint32_t serialframes(const float* left, const float* right, float* outleft, float* outright,
+                          uint32_t frames);
+    template <int taps, bool mend>
+    uint32_t combineframes(const float* left, const float* right, float* outleft, float* outright,
+                           uint32_t frames);
     uint32_t steadyframes(int32_t from, int32_t to, uint32_t frames) const;
+    template <bool mend>
+    void block(const float* left, const float* right, float* outleft, float* outright,
+               uint32_t frames);
+    void processlive(const float* left, const float* right, float* outleft, float* outright,
+                     uint32_t frames);
+    void retarget();
+    void snapall();
+    bool steady() const;
+    void liveframes(const float* left, const float* right, float* outleft, float* outright,
+                    uint32_t frames);
+    void nextframe();
+    float livesample(float x);
+    void framevalues();
+    float liveread(int t, int32_t distance) const;
+    float livetapread(int t, int line) const;
+    void uselines(uint32_t mask);
+    float birthweight(int t);
+    uint32_t linesinuse() const;
 
     int32_t samplerate;
     int32_t lines;      // samples per line
@@ -107,6 +179,31 @@ private:
     int32_t writepos[5] = {};
     float* line[5] = {};        // line t of storage, 1 to 4
     std::vector<float> storage; // the four lines, one after the other
+
+    // Live mode only. stored counts the samples stored since the last restart; a line that was
+    // out of use (no tap of the type shown reads it) starts again when it comes into use, born
+    // at that count, and a read further back than its age yields 0.0, as a cleared line.
+    echomode mode;
+    bool restarting = true;
+    int64_t stored = 0;
+    int64_t born[5] = {};
+    uint32_t running = 0; // the lines in use, bit t for line t
+    uint32_t fadingin = 0; // lines come into use whose input still fades in
+    livetap tap[5];
+    // What nextframe makes of the ramps for the frame's two samples: the taps in use, in
+    // order, with their feedback and volume (gate included); the combine type's sums; the
+    // share of the shown type's echo.
+    struct {
+        int32_t taps;
+        int32_t tap[4];
+        double feedback[4], volume[4];
+        double sumvol, maxvol, typeshare;
+    } thisframe{};
+    int32_t shown = 0;    // the type whose output is heard
+    ramp typegain, mix;   // typegain: the share of the shown type's echo
+    int32_t rampframes = 0;
+    static constexpr uint32_t chunk = 256;
+    std::vector<float> dry; // the chunk's input, left then right, when it must be kept
 };
 
 // The per-sample path, inline so that a host's forwarding export (velmora's pluginproc) adds

@@ -74,6 +74,8 @@ rows=$(mktemp)
     for type in 0:off 1:combine 2:serial; do
       echo "echo, 4 taps|velmora, ${type#*:}|$velmora|type=${type%%:*} $taps"
     done
+    # The cost while a host's automation moves a tap's volume without end (a new value each block).
+    echo "echo, 4 taps, a volume automated|velmora, serial, ramping|$velmora|--sweep tap1vol=50:150 type=2 $taps"
   fi
   echo "echo, 4 taps|lsp art delay stereo|$lsp/art_delay_stereo|on0=1 dadd0=0.1 dg0=1 fbe0=1 \
 fbg0=0.5 fbadd0=0.1 on1=1 dadd1=0.15 dg1=0.8 fbe1=1 fbg1=0.5 fbadd1=0.15 on2=1 dadd2=0.2 dg2=0.6 \

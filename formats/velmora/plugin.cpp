@@ -1,25 +1,30 @@
 // velmora as an LV2 and VST3 plug-in: one echo engine per instance, fed the host's two channels
 // interleaved (L, R, L, R) as the DLL's host feeds it, so each channel's echo lands on the other
-// exactly as in the DLL.
+// exactly as in the DLL. The engine runs in its live mode: changes ramp and crossfade, and
+// steady settings give the DLL's bits.
 #include <DistrhoPlugin.hpp>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "echo/description.h"
 #include "echo/engine.h"
 #include "formats/velplugin.h"
 #include "formats/velmora/presets.h"
+#include "formats/velmora/starter.h"
 
 START_NAMESPACE_DISTRHO
 
-class velmoraplugin : public effectplugin<echoparametercount, velmorapreset> {
+class velmoraplugin : public effectplugin<echopluginparametercount, velmorapreset> {
 public:
     velmoraplugin()
-        : effectplugin(echoparameters(), velmorapresets, velmorapresetcount)
-        , engine(new echoengine(enginerate(getSampleRate())))
+        : effectplugin(echopluginparameters(), velmorapresets, velmorapresetcount)
+        , engine(new echoengine(enginerate(getSampleRate()), echomode::live))
     {
-        engine->update(toparams());
+        for (const velmorastartervalue& s : velmorastarter)
+            setParameterValue(index(s.symbol), s.value);
+        engine->update(toparams(), mix());
     }
 
 protected:
@@ -37,29 +42,65 @@ protected:
         changed.store(true, std::memory_order_release);
     }
 
+    // A fresh instance is the starter setting, and so is the host's default of each parameter.
+    void initParameter(uint32_t i, DISTRHO::Parameter& parameter) override
+    {
+        effectplugin::initParameter(i, parameter);
+        for (const velmorastartervalue& s : velmorastarter)
+            if (index(s.symbol) == i)
+                parameter.ranges.def = s.value;
+    }
+
+    // A factory preset sounds as in the DLL: what the DLL does not have goes back to its default.
+    void loadProgram(uint32_t i) override
+    {
+        const std::vector<parameter>& table = echopluginparameters();
+        for (uint32_t p = echoparametercount; p < echopluginparametercount; ++p)
+            setParameterValue(p, static_cast<float>(table[p].filedefault));
+        effectplugin::loadProgram(i);
+    }
+
     void sampleRateChanged(double rate) override
     {
-        engine.reset(new echoengine(enginerate(rate)));
+        engine.reset(new echoengine(enginerate(rate), echomode::live));
         changed.store(true, std::memory_order_release);
     }
 
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
         const uint32_t start = playbackstart(frames);
-        if (changed.exchange(false, std::memory_order_acquire) || start == 0)
-            engine->update(toparams());
+        const DISTRHO::TimePosition& t = getTimePosition();
+        // DPF passes on a host's tempo even when the host tells no bar and beat.
+        const double bpm = t.bbt.beatsPerMinute > 0 ? t.bbt.beatsPerMinute : 120.0;
+        const bool tempochanged = bpm != tempo;
+        tempo = bpm;
+        if (changed.exchange(false, std::memory_order_acquire) || tempochanged || start == 0)
+            engine->update(toparams(), mix());
+        if (start == 0)
+            engine->restart();
         if (start == 0 || start == frames) {
             engine->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
             return;
         }
-        // An update takes effect at the start of the next block: the second part here.
+        // The engine starts afresh at the start of the next block: the second part here.
         engine->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
-        engine->update(toparams());
+        engine->restart();
         engine->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
                         frames - start);
     }
 
 private:
+    static uint32_t index(const char* symbol)
+    {
+        const std::vector<parameter>& table = echopluginparameters();
+        for (uint32_t i = 0; i < table.size(); ++i)
+            if (std::strcmp(table[i].symbol, symbol) == 0)
+                return i;
+        return 0;
+    }
+
+    float mix() const { return static_cast<float>(value(echomixparameter) / 100.0); }
+
     // What the DLL's engine holds once its editor (or a settings file) has set these values:
     // percentages divided by 100 and stored as single precision, the type's list position from 1.
     echoparams toparams() const
@@ -67,10 +108,17 @@ private:
         echoparams p{};
         for (uint32_t i = 0; i < echoparametercount; ++i)
             setechovalue(p, static_cast<int>(i), value(i));
+        // A synced tap's delay follows the host's tempo.
+        for (int tap = 1; tap <= 4; ++tap) {
+            const double ms = syncedms(static_cast<int>(value(echosyncparameter(tap))), tempo);
+            if (ms >= 0)
+                p.tapdelay[tap] = static_cast<float>(ms);
+        }
         return p;
     }
 
     std::atomic<bool> changed{true};
+    double tempo = 120.0;
     std::unique_ptr<echoengine> engine;
 
     DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(velmoraplugin)

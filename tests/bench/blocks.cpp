@@ -140,6 +140,49 @@ eqparams eqof(int32_t order, int32_t type)
     return p;
 }
 
+// The plug-ins' live engine beside the dll engine, both through the block path in 1024-frame
+// blocks: steady settings, and a continuous ramp of tap 1's volume between 50 and 150 % with a
+// new value every 256 frames, as a host's automation gives it.
+struct livetiming {
+    std::vector<double> dll, steady, ramping;
+
+    static double time(echoengine& e, const stereo& s, int32_t type, bool ramp)
+    {
+        const size_t frames = s.left.size();
+        std::vector<float> outl(frames), outr(frames);
+        echoparams p = echoof(type);
+        float acc = 0;
+        long step = 0;
+        auto begin = std::chrono::steady_clock::now();
+        for (int r = 0; r < rounds; r++)
+            for (size_t i = 0; i < frames; i += blockframes) {
+                uint32_t n = static_cast<uint32_t>(std::min<size_t>(blockframes, frames - i));
+                if (!ramp) {
+                    e.process(s.left.data() + i, s.right.data() + i, outl.data() + i, outr.data() + i, n);
+                } else {
+                    for (uint32_t j = 0; j < n; j += 256) {
+                        p.tapvol[1] = 0.5f + static_cast<float>(step++ % 400) / 400.0f;
+                        e.update(p, 1.0f);
+                        const uint32_t m = std::min<uint32_t>(256, n - j);
+                        e.process(s.left.data() + i + j, s.right.data() + i + j, outl.data() + i + j,
+                                  outr.data() + i + j, m);
+                    }
+                }
+                acc += outl[i];
+            }
+        auto end = std::chrono::steady_clock::now();
+        sink = acc;
+        return std::chrono::duration<double, std::nano>(end - begin).count() / (2.0 * frames * rounds);
+    }
+
+    void run(echoengine& d, echoengine& l, echoengine& lr, const stereo& s, int32_t type)
+    {
+        dll.push_back(time(d, s, type, false));
+        steady.push_back(time(l, s, type, false));
+        ramping.push_back(time(lr, s, type, true));
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -169,6 +212,23 @@ int main(int argc, char** argv)
             t.run(*a, *b, s, r == 0);
         print(c.label, t);
     }
+
+    std::printf("\n%-28s %11s %11s %7s %11s\n", "live engine, blocks", "dll", "live", "ratio",
+                "live ramp");
+    for (const auto& c : echoes) {
+        auto d = std::make_unique<echoengine>();
+        auto l = std::make_unique<echoengine>(defaultrate, echomode::live);
+        auto lr = std::make_unique<echoengine>(defaultrate, echomode::live);
+        d->update(echoof(c.type));
+        l->update(echoof(c.type), 1.0f);
+        lr->update(echoof(c.type), 1.0f);
+        livetiming t;
+        for (int r = 0; r < runs; r++)
+            t.run(*d, *l, *lr, s, c.type);
+        const double a = median(t.dll), b = median(t.steady);
+        std::printf("%-28s %11.2f %11.2f %7.2f %11.2f\n", c.label, a, b, b / a, median(t.ramping));
+    }
+    std::printf("\n");
 
     for (int32_t type = 0; type <= 2; type++) {
         for (int32_t order = 1; order <= (type == 0 ? 1 : 5); order++) {

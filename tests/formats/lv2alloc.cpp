@@ -2,9 +2,10 @@
 // loads a plug-in's shared object, instantiates it with the features DPF asks for (URID map,
 // options), and runs it block by block. From the first run() to the last none of them may be
 // called: not for parameter changes (the equalizer's crossfades and gain glides, which the
-// changes of one value a block keep running over the next blocks; the echo's update), not for
-// the host's playback starting, not for plain blocks, not for extreme values on every control
-// (beyond the ranges, the lists' ends, no number).
+// changes of one value a block keep running over the next blocks; the echo's update and the
+// ramps and crossfades that follow it), not for the host's playback starting or its tempo
+// changing, not for plain blocks, not for extreme values on every control (beyond the ranges,
+// the lists' ends, no number).
 //   lv2alloc SHAREDOBJECT URI CONTROLPORTS
 #include <cmath>
 #include <cstdio>
@@ -26,8 +27,9 @@ using lv2load::urimap;
 
 constexpr uint32_t block = 256;
 
-// The transport message of one block: rolling (speed 1) or stopped at a frame.
-void transport(LV2_Atom_Forge& forge, uint8_t* buffer, uint32_t size, bool rolling, int64_t frame)
+// The transport message of one block: rolling (speed 1) or stopped at a frame, at a tempo.
+void transport(LV2_Atom_Forge& forge, uint8_t* buffer, uint32_t size, bool rolling, int64_t frame,
+               float bpm)
 {
     lv2_atom_forge_set_buffer(&forge, buffer, size);
     LV2_Atom_Forge_Frame sequence;
@@ -39,6 +41,8 @@ void transport(LV2_Atom_Forge& forge, uint8_t* buffer, uint32_t size, bool rolli
     lv2_atom_forge_float(&forge, rolling ? 1.0f : 0.0f);
     lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__frame));
     lv2_atom_forge_long(&forge, frame);
+    lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__beatsPerMinute));
+    lv2_atom_forge_float(&forge, bpm);
     lv2_atom_forge_pop(&forge, &object);
     lv2_atom_forge_pop(&forge, &sequence);
 }
@@ -87,14 +91,14 @@ int main(int argc, char** argv)
 
     // Each block: what the host changes before it. Control port values run through small
     // changes of every parameter, one at a time and all at once; the transport stops and
-    // starts.
+    // starts, and the tempo changes with it (the echo's synced taps follow it).
     int failures = 0;
     double energy = 0.0;
     for (int b = 0; b < 40; ++b) {
         if (b % 10 == 3)
-            transport(forge, events, sizeof events, true, 44100 * b);
+            transport(forge, events, sizeof events, true, 44100 * b, 80.0f + b);
         else if (b % 10 == 8)
-            transport(forge, events, sizeof events, false, 0);
+            transport(forge, events, sizeof events, false, 0, 80.0f + b);
         else
             empty(forge, events, sizeof events);
         if (b >= 5 && b < 5 + controls)

@@ -1,13 +1,16 @@
 // Prints an effect's parameter table as a host should list it, one parameter a line:
-// symbol, name, minimum, maximum, default, unit and list texts, separated by tabs.
+// symbol, name, minimum, maximum, default, unit and list texts, separated by tabs. velmora's
+// are the plug-ins' table, whose defaults are the starter setting of the Windows package.
 //   formats_table velmora|velbrin
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/description.h"
 #include "echo/description.h"
 #include "equalizer/description.h"
+#include "formats/velmora/starter.h"
 
 int main(int argc, char** argv)
 {
@@ -15,14 +18,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: formats_table velmora|velbrin\n");
         return 2;
     }
-    const effectdescription& e = std::strcmp(argv[1], "velmora") == 0 ? echodescription() : eqdescription();
-    const bool eq = &e == &eqdescription();
-    for (const parameter& p : e.parameters) {
+    const bool echo = std::strcmp(argv[1], "velmora") == 0;
+    const std::vector<parameter>& table = echo ? echopluginparameters() : eqdescription().parameters;
+    for (size_t i = 0; i < table.size(); ++i) {
+        parameter p = table[i];
+        for (const velmorastartervalue& s : velmorastarter)
+            if (echo && std::strcmp(s.symbol, p.symbol) == 0)
+                p.filedefault = s.value;
+        if (!echo)
+            p.filedefault = eqplugindefault(static_cast<int>(i));
         std::string items;
         for (const std::string& item : p.items)
             items += (items.empty() ? "" : ",") + item;
-        std::printf("%s\t%s\t%g\t%g\t%g\t%s\t%s\n", p.symbol, p.name, p.min, p.max,
-                    eq ? eqplugindefault(static_cast<int>(&p - e.parameters.data())) : p.filedefault,
+        std::printf("%s\t%s\t%g\t%g\t%g\t%s\t%s\n", p.symbol, p.name, p.min, p.max, p.filedefault,
                     unittext(p.unit), items.c_str());
     }
     return 0;

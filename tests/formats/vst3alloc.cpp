@@ -185,13 +185,16 @@ int main(int argc, char** argv)
             q.value[1] = 0.25;
         }
         // The transport: rolling from block 3, stopped at 25, rolling after a pre-roll of 300
-        // frames from 28.
+        // frames from 28,
         if (b == 3)
             position = 44100;
         if (b == 28)
             position = -300;
         const bool rolling = (b >= 3 && b < 25) || b >= 28;
-        context.state = V3_PROCESS_CTX_PROJECT_TIME_VALID | (rolling ? V3_PROCESS_CTX_PLAYING : 0);
+        // and a tempo that changes every block (the echo's synced taps follow it).
+        context.state = V3_PROCESS_CTX_PROJECT_TIME_VALID | V3_PROCESS_CTX_TEMPO_VALID |
+                        (rolling ? V3_PROCESS_CTX_PLAYING : 0);
+        context.bpm = 80.0 + b;
         context.project_time_in_samples = position;
         counting = true;
         const v3_result result = v3_cpp_obj(processor)->process(processor, &data);

@@ -26,7 +26,7 @@ const std::vector<parameter>& table = eqparameters();
 #include "formats/velmora/presets.h"
 #define presets velmorapresets
 #define presetcount velmorapresetcount
-const std::vector<parameter>& table = echoparameters();
+const std::vector<parameter>& table = echopluginparameters();
 #endif
 
 namespace {
@@ -122,7 +122,23 @@ int main(int argc, char** argv)
                          text(name).c_str(), presets[k].name);
             ++failures;
         }
+        // Every parameter away from the preset's value first; one the preset does not name (the
+        // plug-in's own, beside the DLL's) goes back to its default.
+        for (v3_param_id id : ids)
+            v3_cpp_obj(controller)->set_parameter_normalised(controller, id, 0.5);
         v3_cpp_obj(controller)->set_parameter_normalised(controller, program.param_id, normalised);
+        for (size_t i = 0; i < table.size(); ++i) {
+            bool named = false;
+            for (uint32_t v = 0; v < presets[k].count; ++v)
+                named = named || presets[k].values[v].symbol == std::string(table[i].symbol);
+            const double plain = v3_cpp_obj(controller)->normalised_parameter_to_plain(
+                controller, ids[i], v3_cpp_obj(controller)->get_parameter_normalised(controller, ids[i]));
+            if (!named && std::fabs(plain - table[i].filedefault) > 1e-6) {
+                std::fprintf(stderr, "vst3programs: %s: %s is %g, not its default %g\n", presets[k].name,
+                             table[i].symbol, plain, table[i].filedefault);
+                ++failures;
+            }
+        }
         for (uint32_t v = 0; v < presets[k].count; ++v) {
             size_t i = 0;
             while (i < table.size() && presets[k].values[v].symbol != std::string(table[i].symbol))
