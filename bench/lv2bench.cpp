@@ -56,8 +56,6 @@ const char* usagetext =
   "                   or wall-clock time\n"
   "  --allow-silence  do not fail when the output is all zero\n"
   "  --outputs        also print the control outputs after the last run\n"
-  "  --sweep SYMBOL=LOW:HIGH  move that control from LOW to HIGH and back once a second, a new\n"
-  "                   value every block (the cost while a host automates it)\n"
   "  --list           print the plug-in's ports and exit\n"
   "  --sweep SYMBOL=A:B  move that control from A to B and back over every two seconds, a new\n"
   "                   value before each block, as a host's automation lane\n"
@@ -293,7 +291,6 @@ uint64_t fnv(uint64_t hash, const std::vector<float>& data) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> paths, assignments;
-  std::string sweep;
   std::string uri;
   int runs = 7;
   double length = 600, rate = 44100;
@@ -581,33 +578,12 @@ int main(int argc, char** argv) {
   LV2_URID sequenceid = urids.map(LV2_ATOM__Sequence), chunkid = urids.map(LV2_ATOM__Chunk);
   size_t ins = std::min<size_t>(audioins.size(), 2), outs = std::min<size_t>(audioouts.size(), 2);
 
-  // The swept control: its port and its two ends.
-  size_t sweepport = ports.size();
-  float sweeplow = 0, sweephigh = 0;
-  if (!sweep.empty()) {
-    const size_t eq = sweep.find('='), colon = sweep.find(':');
-    const std::string symbol = sweep.substr(0, eq);
-    auto found = std::find_if(ports.begin(), ports.end(), [&](const port& q) {
-      return q.type == kind::controlin && q.symbol == symbol;
-    });
-    if (eq == std::string::npos || colon == std::string::npos || found == ports.end())
-      fail(3, "--sweep %s: not a control input as SYMBOL=LOW:HIGH", sweep.c_str());
-    sweepport = static_cast<size_t>(found - ports.begin());
-    sweeplow = std::strtof(sweep.c_str() + eq + 1, nullptr);
-    sweephigh = std::strtof(sweep.c_str() + colon + 1, nullptr);
-  }
-  const double sweepblocks = rate / block; // blocks per second
 
   lilv_instance_activate(instance);
 
   auto runplugin = [&]() {
     for (uint64_t b = 0; b < blocks; b++) {
       size_t at = b * block;
-      if (sweepport < ports.size()) {
-        const double phase = std::fmod(b / sweepblocks, 1.0);
-        const double t = phase < 0.5 ? 2 * phase : 2 - 2 * phase;
-        values[sweepport] = static_cast<float>(sweeplow + (sweephigh - sweeplow) * t);
-      }
       for (size_t k = 0; k < ins; k++)
         lilv_instance_connect_port(instance, audioins[k], in[k].data() + at);
       for (size_t k = 0; k < outs; k++)

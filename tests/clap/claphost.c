@@ -254,7 +254,7 @@ static int list(void)
         /* symbol, name, range, default, stepped, then each step's text for a short list */
         printf("param\t%s\t%s\t%g\t%g\t%g\t%d\t", info.module, info.name, info.min_value,
                info.max_value, info.default_value, (info.flags & CLAP_PARAM_IS_STEPPED) != 0);
-        if ((info.flags & CLAP_PARAM_IS_STEPPED) && info.max_value - info.min_value < 16) {
+        if ((info.flags & CLAP_PARAM_IS_STEPPED) && info.max_value - info.min_value < 32) {
             for (double v = info.min_value; v <= info.max_value; v += 1) {
                 char text[256];
                 double back = -1;
