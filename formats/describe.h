@@ -22,6 +22,8 @@ inline void describe(const parameter& d, DISTRHO::Parameter& p)
     // (25 ms in the editor) or a mid frequency (25 Hz) steps by 1: what lies between is used
     // as the DLL uses such a value read from a file.
     p.hints |= DISTRHO::kParameterIsInteger;
+    if (d.logarithmic)
+        p.hints |= DISTRHO::kParameterIsLogarithmic;
     if (d.kind == paramkind::toggle)
         p.hints |= DISTRHO::kParameterIsBoolean;
     if (d.kind == paramkind::choice) {

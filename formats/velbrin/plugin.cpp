@@ -98,7 +98,7 @@ private:
 
 Plugin* createPlugin()
 {
-    return new velbrinplugin();
+    return new withbypass<velbrinplugin>();
 }
 
 END_NAMESPACE_DISTRHO

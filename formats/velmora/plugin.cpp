@@ -78,7 +78,7 @@ private:
 
 Plugin* createPlugin()
 {
-    return new velmoraplugin();
+    return new withbypass<velmoraplugin>();
 }
 
 END_NAMESPACE_DISTRHO
