@@ -42,6 +42,9 @@ public:
 
     uint32_t room() const { return blockroom; }
 
+    // Stands where bypassed asks at once, with no fade: for a start, where nothing was heard.
+    void settle(bool bypassed) { at = bypassed ? 0 : fade; }
+
     // Keeps a block of input (up to room frames), before the effect may write over it in place.
     void keep(const float* l, const float* r, uint32_t frames)
     {

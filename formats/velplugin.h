@@ -196,8 +196,18 @@ public:
     }
 
 protected:
+    void activate() override
+    {
+        effect::activate();
+        fresh = true;
+    }
+
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
+        // An instance that starts bypassed (a session reopened so) starts at the input.
+        if (fresh)
+            fade.settle(this->bypassed());
+        fresh = false;
         // A block larger than the host promised runs in parts, each as large as there is room.
         for (uint32_t done = 0; done < frames;) {
             const uint32_t n = frames - done < fade.room() ? frames - done : fade.room();
@@ -227,4 +237,5 @@ private:
     static uint32_t blockroom(uint32_t frames) { return frames < 4096 ? 4096 : frames; }
 
     bypassfade fade;
+    bool fresh = true;
 };
