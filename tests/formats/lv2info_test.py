@@ -4,8 +4,8 @@ range, default and, for a list, its texts as scale points (an enumeration); the 
 lv2info writes (-p) gives each parameter its unit and, where the table says so, a logarithmic
 scale, and the plug-in its class (delay; EQ). After the table's parameters comes the host's
 bypass switch (the port designated lv2:enabled), and the audio ports are one stereo group,
-left and right, in and out.
-  lv2info_test.py TABLEPROGRAM BUNDLEDIR velmora|velbrin"""
+left and right, in and out. Its version is the project's (an even minor version: a release).
+  lv2info_test.py TABLEPROGRAM BUNDLEDIR velmora|velbrin VERSION"""
 import os
 import re
 import subprocess
@@ -75,7 +75,7 @@ def audiofaults(blocks):
 
 
 def main():
-    table, bundles, effect = sys.argv[1:4]
+    table, bundles, effect, version = sys.argv[1:5]
     uri = "urn:velplugins:" + effect
     env = dict(os.environ, LV2_PATH=os.path.abspath(bundles))
     expected = [line.split("\t") for line in
@@ -102,6 +102,11 @@ def main():
     listed = [p for p in listed if p not in bypass]
     if not re.search(r"\ba lv2:%s\b" % CLASSES[effect], turtle):
         faults.append("the plug-in is no lv2:%s" % CLASSES[effect])
+    _, minor, micro = version.split(".")
+    shown = (re.search(r"lv2:minorVersion (\d+)", turtle), re.search(r"lv2:microVersion (\d+)", turtle))
+    if [m.group(1) if m else None for m in shown] != [minor, micro] or int(minor) % 2:
+        faults.append("version %s, expected %s with an even minor version"
+                      % ([m.group(1) if m else None for m in shown], version))
     if not re.search(r"^\tName:\s+%s$" % effect, listing, re.M):
         faults.append("the plug-in is not named %s" % effect)
     if len(listed) != len(expected):

@@ -43,8 +43,8 @@ std::string text(const int16_t* s)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT CLASSID SUBCATEGORIES\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT CLASSID SUBCATEGORIES VERSION\n");
         return 2;
     }
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -86,9 +86,9 @@ int main(int argc, char** argv)
     std::string name = std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1];
     name = name.substr(0, name.rfind(".so"));
     if (std::strcmp(info2.sub_categories, argv[3]) != 0 || std::strcmp(info2.vendor, "velplugins") != 0 ||
-        name != info2.name) {
-        std::fprintf(stderr, "vst3programs: class \"%s\" of \"%s\" in \"%s\", expected %s of velplugins in \"%s\"\n",
-                     info2.name, info2.vendor, info2.sub_categories, name.c_str(), argv[3]);
+        name != info2.name || std::strcmp(info2.version, argv[4]) != 0) {
+        std::fprintf(stderr, "vst3programs: class \"%s\" %s of \"%s\" in \"%s\", expected %s %s of velplugins in \"%s\"\n",
+                     info2.name, info2.version, info2.vendor, info2.sub_categories, name.c_str(), argv[4], argv[3]);
         return 1;
     }
 
