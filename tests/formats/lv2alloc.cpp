@@ -2,7 +2,8 @@
 // loads a plug-in's shared object, instantiates it with the features DPF asks for (URID map,
 // options), and runs it block by block. From the first run() to the last none of them may be
 // called: not for parameter changes (the equalizer's design and output gain alone, the echo's
-// update), not for the host's playback starting, not for plain blocks.
+// update), not for the bypass fading out and in (its port, the last, starts at 0: bypassed), not
+// for the host's playback starting, not for plain blocks.
 //   lv2alloc SHAREDOBJECT URI CONTROLPORTS
 #include <cstdio>
 #include <cstdlib>
