@@ -45,20 +45,23 @@ public:
     // Stands where bypassed asks at once, with no fade: for a start, where nothing was heard.
     void settle(bool bypassed) { at = bypassed ? 0 : fade; }
 
-    // Keeps a block of input (up to room frames), before the effect may write over it in place.
-    void keep(const float* l, const float* r, uint32_t frames)
+    // Keeps of a block of input (up to room frames) what mix needs, before the effect may write
+    // over it in place: the whole block when the block is to fade or be bypassed, otherwise only
+    // its last delay frames (up to maxdelay), the input a fade starting with the next block
+    // looks back to. So the effect heard alone costs next to nothing more.
+    void keep(const float* l, const float* r, uint32_t frames, bool bypassed, uint32_t delay)
     {
-        const uint32_t first = size - written < frames ? size - written : frames;
-        std::memcpy(&left[written], l, first * sizeof(float));
-        std::memcpy(&right[written], r, first * sizeof(float));
-        std::memcpy(&left[0], l + first, (frames - first) * sizeof(float));
-        std::memcpy(&right[0], r + first, (frames - first) * sizeof(float));
-        written = (written + frames) % size;
+        if (at == fade && !bypassed) {
+            const uint32_t tail = frames < delay ? frames : delay < maxdelay ? delay : maxdelay;
+            put(l + frames - tail, r + frames - tail, tail);
+        } else {
+            put(l, r, frames);
+        }
     }
 
-    // Turns the effect's output for the block kept last into the output heard: the effect's,
-    // the input delayed by delay frames (up to maxdelay), or a fade between them towards what
-    // bypassed asks for.
+    // Turns the effect's output for the block kept last (with the same bypassed and delay) into
+    // the output heard: the effect's, the input delayed by delay frames (up to maxdelay), or a
+    // fade between them towards what bypassed asks for.
     void mix(float* l, float* r, uint32_t frames, bool bypassed, uint32_t delay)
     {
         const uint32_t target = bypassed ? 0 : fade;
@@ -85,6 +88,16 @@ public:
     }
 
 private:
+    void put(const float* l, const float* r, uint32_t frames)
+    {
+        const uint32_t first = size - written < frames ? size - written : frames;
+        std::memcpy(&left[written], l, first * sizeof(float));
+        std::memcpy(&right[written], r, first * sizeof(float));
+        std::memcpy(&left[0], l + first, (frames - first) * sizeof(float));
+        std::memcpy(&right[0], r + first, (frames - first) * sizeof(float));
+        written = (written + frames) % size;
+    }
+
     uint32_t maxdelay;
     uint32_t fade = 1;
     std::vector<float> curve; // the effect's share at each step of the fade, 0 to 1

@@ -213,9 +213,11 @@ protected:
             const uint32_t n = frames - done < fade.room() ? frames - done : fade.room();
             const float* in[2] = {inputs[0] + done, inputs[1] + done};
             float* out[2] = {outputs[0] + done, outputs[1] + done};
-            fade.keep(in[0], in[1], n);
+            const bool bypassed = this->bypassed();
+            const uint32_t delay = this->reportedlatency();
+            fade.keep(in[0], in[1], n, bypassed, delay);
             effect::run(in, out, n);
-            fade.mix(out[0], out[1], n, this->bypassed(), this->reportedlatency());
+            fade.mix(out[0], out[1], n, bypassed, delay);
             done += n;
         }
     }

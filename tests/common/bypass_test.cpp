@@ -38,17 +38,18 @@ stream run(const stream& in, bypassfade& fade, uint32_t block, uint32_t delay, s
         const uint32_t n = static_cast<uint32_t>(std::min<size_t>(block, in.left.size() - start));
         float* l = &out.left[start];
         float* r = &out.right[start];
-        fade.keep(l, r, n);
+        const bool bypassed = start >= on && start < off;
+        fade.keep(l, r, n, bypassed, delay);
         for (uint32_t i = 0; i < n; ++i) {
             l[i] = effectof(l[i]);
             r[i] = effectof(r[i]);
         }
-        fade.mix(l, r, n, start >= on && start < off, delay);
+        fade.mix(l, r, n, bypassed, delay);
     }
     return out;
 }
 
-TEST(bypass, once_faded_is_the_input_delayed_bit_for_bit_and_back_is_the_effect)
+TEST(bypass, fades_to_the_input_delayed_then_is_it_bit_for_bit_and_back_is_the_effect)
 {
     struct row {
         uint32_t block, delay;
@@ -67,8 +68,14 @@ TEST(bypass, once_faded_is_the_input_delayed_bit_for_bit_and_back_is_the_effect)
         for (size_t i = 0; i < in.left.size(); ++i) {
             const bool dry = i >= onat + fadeframes && i < offat;
             const bool wet = i < onat || i >= offat + fadeframes;
-            if (!dry && !wet)
+            if (!dry && !wet) {
+                // Within a fade: between the two, so the input it fades to is the right one.
+                const bool inside = [&](float got, float a, float b) {
+                    return got >= std::min(a, b) - 1e-6f && got <= std::max(a, b) + 1e-6f;
+                }(out.left[i], effectof(in.left[i]), in.left[i - r.delay]);
+                wrong += !inside;
                 continue;
+            }
             const float wantl = dry ? in.left[i - r.delay] : effectof(in.left[i]);
             const float wantr = dry ? in.right[i - r.delay] : effectof(in.right[i]);
             wrong += out.left[i] != wantl || out.right[i] != wantr;
