@@ -208,8 +208,10 @@ protected:
         if (fresh)
             fade.settle(this->bypassed());
         fresh = false;
-        // A block larger than the host promised runs in parts, each as large as there is room.
-        for (uint32_t done = 0; done < frames;) {
+        // A block larger than the host promised runs in parts, each as large as there is room;
+        // an empty one reaches the effect as it is (it may carry the transport's start).
+        uint32_t done = 0;
+        do {
             const uint32_t n = frames - done < fade.room() ? frames - done : fade.room();
             const float* in[2] = {inputs[0] + done, inputs[1] + done};
             float* out[2] = {outputs[0] + done, outputs[1] + done};
@@ -219,7 +221,7 @@ protected:
             effect::run(in, out, n);
             fade.mix(out[0], out[1], n, bypassed, delay);
             done += n;
-        }
+        } while (done < frames);
     }
 
     void sampleRateChanged(double rate) override
