@@ -52,6 +52,7 @@ struct parameter {
     int presetline;                 // line in the preset file
     listlayout list;
     enginemap map;
+    bool logarithmic = false; // a host's control moves it on a logarithmic scale (a frequency)
 };
 
 // The number as the editors write it in a list: "200", "-20"; a fraction as a double's text.

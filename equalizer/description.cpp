@@ -22,7 +22,7 @@ std::vector<parameter> maketable()
         gain("mid", 5, 2),
         gain("high", 6, 3),
         {"midfreq", "midfreq", paramkind::stepped, paramunit::hz, 500, 2000, 25, true, 800, 800,
-         0, false, {}, 7, 4, {0, 101}, enginemap::text},
+         0, false, {}, 7, 4, {0, 101}, enginemap::text, true},
         {"order", "order", paramkind::stepped, paramunit::none, 1, 5, 1, false, 1, 1, 1, true,
          {}, 9, 6, {}, enginemap::integer},
         {"type", "type", paramkind::choice, paramunit::none, 0, 2, 1, false, 2, 2, 2, true,

@@ -28,6 +28,8 @@ inline void describe(const parameter& d, DISTRHO::Parameter& p)
     // numbers among them, used as the DLL uses them); the rest have only whole values.
     if (wholeonly(d))
         p.hints |= DISTRHO::kParameterIsInteger;
+    if (d.logarithmic)
+        p.hints |= DISTRHO::kParameterIsLogarithmic;
     if (d.kind == paramkind::toggle)
         p.hints |= DISTRHO::kParameterIsBoolean;
     if (d.kind == paramkind::choice) {

@@ -122,17 +122,10 @@ private:
         setLatency(frames);
     }
 
-    // The live bank designs for the host's own rate, up to 384000 Hz.
-    static int32_t bankrate(double rate)
-    {
-        const long r = std::lround(rate);
-        return static_cast<int32_t>(r < 8000 ? 8000 : r > 384000 ? 384000 : r);
-    }
-
     void makeeq(double rate)
     {
         toparams();
-        eq.reset(new liveeq(bankrate(rate), params, value(eqmidfreq)));
+        eq.reset(new liveeq(enginerate(rate), params, value(eqmidfreq)));
         changed.store(false);
         telllatency(eq->latency());
     }
@@ -157,7 +150,7 @@ private:
 
 Plugin* createPlugin()
 {
-    return new velbrinplugin();
+    return new withbypass<velbrinplugin>();
 }
 
 END_NAMESPACE_DISTRHO

@@ -126,7 +126,7 @@ private:
 
 Plugin* createPlugin()
 {
-    return new velmoraplugin();
+    return new withbypass<velmoraplugin>();
 }
 
 END_NAMESPACE_DISTRHO

@@ -3,9 +3,10 @@
 // options), and runs it block by block. From the first run() to the last none of them may be
 // called: not for parameter changes (the equalizer's crossfades and gain glides, which the
 // changes of one value a block keep running over the next blocks; the echo's update and the
-// ramps and crossfades that follow it), not for the host's playback starting or its tempo
-// changing, not for plain blocks, not for extreme values on every control (beyond the ranges,
-// the lists' ends, no number).
+// ramps and crossfades that follow it), not for the bypass fading out and in (its port, the
+// last, starts at 0: bypassed), not for the host's playback starting or its tempo changing, not
+// for plain blocks, not for extreme values on every control (beyond the ranges, the lists'
+// ends, no number).
 //   lv2alloc SHAREDOBJECT URI CONTROLPORTS
 #include <cmath>
 #include <cstdio>

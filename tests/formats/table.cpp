@@ -1,6 +1,7 @@
 // Prints an effect's parameter table as a host should list it, one parameter a line:
-// symbol, name, minimum, maximum, default, unit and list texts, separated by tabs. velmora's
-// are the plug-ins' table, whose defaults are the starter setting of the Windows package.
+// symbol, name, minimum, maximum, default, unit, list texts and "log" for a logarithmic control,
+// separated by tabs. velmora's are the plug-ins' table, whose defaults are the starter setting
+// of the Windows package.
 //   formats_table velmora|velbrin
 #include <cstdio>
 #include <cstring>
@@ -30,8 +31,8 @@ int main(int argc, char** argv)
         std::string items;
         for (const std::string& item : p.items)
             items += (items.empty() ? "" : ",") + item;
-        std::printf("%s\t%s\t%g\t%g\t%g\t%s\t%s\n", p.symbol, p.name, p.min, p.max, p.filedefault,
-                    unittext(p.unit), items.c_str());
+        std::printf("%s\t%s\t%g\t%g\t%g\t%s\t%s\t%s\n", p.symbol, p.name, p.min, p.max, p.filedefault,
+                    unittext(p.unit), items.c_str(), p.logarithmic ? "log" : "");
     }
     return 0;
 }

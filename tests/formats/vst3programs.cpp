@@ -43,8 +43,8 @@ std::string text(const int16_t* s)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT CLASSID SUBCATEGORIES\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT CLASSID SUBCATEGORIES VERSION\n");
         return 2;
     }
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -86,15 +86,17 @@ int main(int argc, char** argv)
     std::string name = std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1];
     name = name.substr(0, name.rfind(".so"));
     if (std::strcmp(info2.sub_categories, argv[3]) != 0 || std::strcmp(info2.vendor, "velplugins") != 0 ||
-        name != info2.name) {
-        std::fprintf(stderr, "vst3programs: class \"%s\" of \"%s\" in \"%s\", expected %s of velplugins in \"%s\"\n",
-                     info2.name, info2.vendor, info2.sub_categories, name.c_str(), argv[3]);
+        name != info2.name || std::strcmp(info2.version, argv[4]) != 0) {
+        std::fprintf(stderr, "vst3programs: class \"%s\" %s of \"%s\" in \"%s\", expected %s %s of velplugins in \"%s\"\n",
+                     info2.name, info2.version, info2.vendor, info2.sub_categories, name.c_str(), argv[4], argv[3]);
         return 1;
     }
 
-    // The program list parameter, and the plug-in's own parameters in the table's order.
+    // The program list parameter, the bypass the host's own switch drives, and the plug-in's
+    // own parameters in the table's order.
     v3_param_info program{};
     bool found = false;
+    int bypasses = 0;
     std::vector<v3_param_id> ids;
     for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
         v3_param_info p;
@@ -103,6 +105,8 @@ int main(int argc, char** argv)
         if (p.flags & V3_PARAM_PROGRAM_CHANGE) {
             program = p;
             found = true;
+        } else if (p.flags & V3_PARAM_IS_BYPASS) {
+            bypasses += p.step_count == 1 && (p.flags & V3_PARAM_CAN_AUTOMATE) ? 1 : 100;
         } else if ((p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0) {
             ids.push_back(p.param_id);
         }
@@ -111,6 +115,11 @@ int main(int argc, char** argv)
     if (!found || program.step_count + 1 != static_cast<int32_t>(presetcount) || ids.size() != table.size()) {
         std::fprintf(stderr, "vst3programs: %s programs, %d of them, %zu parameters (expected %u programs, %zu parameters)\n",
                      found ? "a list of" : "no", program.step_count + 1, ids.size(), presetcount, table.size());
+        return 1;
+    }
+    if (bypasses != 1) {
+        std::fprintf(stderr, "vst3programs: %s, expected one automatable on-off bypass parameter\n",
+                     bypasses == 0 ? "no bypass parameter" : "a bypass parameter of the wrong kind or more than one");
         return 1;
     }
     for (uint32_t k = 0; k < presetcount; ++k) {
