@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """claphost lists a CLAP plug-in as its table describes it: the stable id, the version, the features
-(audio-effect, the effect's kind, stereo), no latency, and every parameter with its symbol,
-name, range and default and, for a list, each step's text.
+(audio-effect, the effect's kind, stereo), no latency at the defaults, and every parameter with
+its symbol, name, range and default and, for a list, each step's text, then the bypass switch.
   clap_list_test.py CLAPHOST PLUGIN.clap TABLEPROGRAM velmora|velbrin VERSION"""
 import subprocess
 import sys
@@ -28,10 +28,14 @@ def main(claphost, plugin, table, effect, version):
         failures.append("latency %s" % head["latency"])
     rows = [r.split("\t") for r in subprocess.run([table, effect], capture_output=True,
                                                   text=True, check=True).stdout.splitlines()]
+    # After the table's parameters, the host's bypass switch.
+    if not params or params[-1][0] != "dpf_bypass" or params[-1][2:6] != ["0", "1", "0", "1"]:
+        failures.append("the last parameter is %s, not the bypass switch" % (params[-1:] or None))
+    params = params[:-1]
     if len(rows) != len(params):
         failures.append("%d parameters, the table has %d" % (len(params), len(rows)))
     for row, got in zip(rows, params):
-        symbol, name, lo, hi, default, _unit, items = row
+        symbol, name, lo, hi, default, _unit, items = row[:7]
         want = [symbol, name, float(lo), float(hi), float(default)]
         have = [got[0], got[1], float(got[2]), float(got[3]), float(got[4])]
         if want != have:
