@@ -6,7 +6,10 @@
 #define DISTRHO_PLUGIN_NAME "velmora"
 #define DISTRHO_PLUGIN_URI "urn:velplugins:velmora"
 
-#define DISTRHO_PLUGIN_HAS_UI 0
+// An editor of its own (formats/velmora/ui.cpp), drawn with NanoVG over OpenGL.
+#define DISTRHO_PLUGIN_HAS_UI 1
+#define DISTRHO_UI_USE_NANOVG 1
+#define DISTRHO_UI_USER_RESIZABLE 1
 #define DISTRHO_PLUGIN_IS_RT_SAFE 1
 #define DISTRHO_PLUGIN_NUM_INPUTS 2
 #define DISTRHO_PLUGIN_NUM_OUTPUTS 2
