@@ -14,6 +14,8 @@ main="$main dpf-source"
 main="$main clang-14"
 main="$main libclang-rt-14-dev"
 main="$main libgtest-dev"
+# The plug-ins' editors: DPF's UI layer draws with OpenGL in X11 windows.
+main="$main libgl-dev libx11-dev libxext-dev libxrandr-dev libxcursor-dev"
 test="$main clang-14 libclang-rt-14-dev libgtest-dev xvfb xauth libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386"
 # The screen tests: real pointer and key input, pictures, window trees.
 test="$test xdotool imagemagick x11-utils"
@@ -26,6 +28,8 @@ test="$test python3"
 test="$test ardour"
 test="$test lilv-utils"
 test="$test python3-numpy"
+# The editors' tests: jalv.gtk3 hosts them, on a JACK server of each test's own (dummy driver).
+test="$test jalv jackd2"
 # lv2bench, the LV2 benchmark host, and its test's probe plug-in: lilv and the LV2 headers.
 test="$test pkg-config"
 test="$test liblilv-dev"
