@@ -131,10 +131,28 @@ if editor is None:
 top = window("^" + effect + "$", "--name")
 if top is None:
     fail("no window of jalv named " + effect)
-info = subprocess.run(["xwininfo", "-id", editor], env=env, capture_output=True, text=True).stdout
-ox = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-oy = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-time.sleep(1)
+
+
+def place(w):
+    info = subprocess.run(["xwininfo", "-id", w], env=env, capture_output=True, text=True).stdout
+    if "IsViewable" not in info:
+        return None
+    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
+
+
+# jalv embeds the editor, then lays its window out: the input starts once the editor has
+# stood in one place for a while.
+last, still, end = None, 0, time.time() + 20
+while still < 5 and time.time() < end:
+    now = place(editor)
+    still = still + 1 if now is not None and now == last else 0
+    last = now
+    time.sleep(0.3)
+if last is None:
+    fail("the editor never showed")
+ox, oy = last
+time.sleep(0.5)
 
 
 def at(symbol, dx=40, dy=22):
