@@ -64,11 +64,6 @@ effecteditor::effecteditor(const std::vector<parameter>& table, std::vector<std:
     loadSharedResources();
 }
 
-float effecteditor::zoom() const
-{
-    return std::min(getWidth() / basew, getHeight() / baseh);
-}
-
 std::string effecteditor::valuestring(int index, double v) const
 {
     const parameter& p = table[static_cast<size_t>(index)];
@@ -172,8 +167,7 @@ bool effecteditor::dropclick(float x, float y)
 
 bool effecteditor::onMouse(const MouseEvent& ev)
 {
-    const float s = zoom();
-    const float x = static_cast<float>(ev.pos.getX()) / s, y = static_cast<float>(ev.pos.getY()) / s;
+    const float x = static_cast<float>(ev.pos.getX()), y = static_cast<float>(ev.pos.getY());
     if (!ev.press) {
         if (dragging >= 0)
             editParameter(static_cast<uint32_t>(dragging), false);
@@ -244,7 +238,7 @@ bool effecteditor::onMotion(const MotionEvent& ev)
     if (dragging < 0)
         return false;
     const parameter& p = table[static_cast<size_t>(dragging)];
-    const float y = static_cast<float>(ev.pos.getY()) / zoom();
+    const float y = static_cast<float>(ev.pos.getY());
     const bool fine = (ev.mod & kModifierShift) != 0;
     double moved = (dragfrom - y) * (p.max - p.min) / (fine ? 3000.0 : 300.0);
     if (!fine)
@@ -255,8 +249,7 @@ bool effecteditor::onMotion(const MotionEvent& ev)
 
 bool effecteditor::onScroll(const ScrollEvent& ev)
 {
-    const float s = zoom();
-    const int index = cellat(static_cast<float>(ev.pos.getX()) / s, static_cast<float>(ev.pos.getY()) / s);
+    const int index = cellat(static_cast<float>(ev.pos.getX()), static_cast<float>(ev.pos.getY()));
     if (index < 0 || ev.delta.getY() == 0)
         return false;
     const parameter& p = table[static_cast<size_t>(index)];
@@ -354,13 +347,11 @@ void effecteditor::drawdrop()
 
 void effecteditor::onNanoDisplay()
 {
-    const float s = zoom();
     beginPath();
-    rect(0, 0, getWidth(), getHeight());
+    rect(0, 0, getWidth(), getHeight()); // more than the window, in base units
     fillColor(background);
     fill();
     save();
-    scale(s, s);
     fontFace(NANOVG_DEJAVU_SANS_TTF);
     fontSize(17);
     fillColor(textcolor);

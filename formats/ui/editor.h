@@ -2,7 +2,8 @@
 // laid out in the rows the effect gives (a parameter no row names gets a row of its own at the
 // end, so a parameter added to the table arrives in the editor as it is), the factory presets
 // to choose from, and a graph below that each effect draws. Drawn with NanoVG in units of the
-// editor's base size, scaled to the window, so a host's scale factor and any size stay sharp.
+// editor's base size: DPF scales drawing and events to the window (the host's scale factor, a
+// resize keeping the shape), so every size stays sharp.
 #pragma once
 #include <DistrhoUI.hpp>
 
@@ -60,7 +61,6 @@ private:
         std::vector<std::string> items;
     };
 
-    float zoom() const;
     int cellat(float x, float y) const;
     float snapped(int index, double v) const;
     void change(int index, float v); // one whole gesture

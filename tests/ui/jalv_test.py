@@ -86,13 +86,25 @@ def fail(text):
     sys.exit(1)
 
 
-r, w = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                        pass_fds=[w], stderr=subprocess.DEVNULL)
-procs.append(xvfb)
-os.close(w)
-display = ":" + os.read(r, 64).decode().strip()
-os.close(r)
+# Xvfb picks a free display itself; one started beside many others may lose the race for it
+# and end without a word, so a few tries. -noreset: the screen must not reset whenever its last
+# client goes (between two xdotool runs, while jalv starts), which refuses the next one.
+display = ""
+for attempt in range(5):
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                            pass_fds=[w], stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = os.read(r, 64).decode().strip()
+    os.close(r)
+    if number:
+        procs.append(xvfb)
+        display = ":" + number
+        break
+    xvfb.wait()
+if not display:
+    print("FAIL: no X screen")
+    sys.exit(1)
 server = "uitest%d" % os.getpid()
 env = dict(os.environ, DISPLAY=display, JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1",
            JACK_NO_AUDIO_RESERVATION="1", LV2_PATH=lv2, GSETTINGS_BACKEND="memory", HOME=work,
@@ -262,6 +274,12 @@ if all(before.get(k) == values.get(k) for k in ranges):
     fail("the preset changed none of the drawn values")
 shot = os.path.join(work, "after-preset.png")
 subprocess.run(["import", "-window", "root", shot], env=env, check=True)
+# The editor's picture, as the host shows it with a factory preset (the README's).
+geometry = subprocess.run(["xwininfo", "-id", editor], env=env, capture_output=True, text=True).stdout
+width = int(re.search(r"Width:\s+(\d+)", geometry).group(1))
+height = int(re.search(r"Height:\s+(\d+)", geometry).group(1))
+subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (width, height, ox, oy), "+repage",
+                os.path.join(work, "editor-%s.png" % effect)], check=True)
 for symbol, (lo, hi) in sorted(ranges.items()):
     if symbol not in values:
         continue
