@@ -25,9 +25,6 @@ public:
     effecteditor(const std::vector<parameter>& table, std::vector<std::vector<int>> rows,
                  std::vector<editorpreset> presets, float graphheight);
 
-    // The editor's own state, as a test or a picture reads it.
-    float shown(int index) const { return values[static_cast<size_t>(index)]; }
-
 protected:
     // Draws the graph in the rectangle (base units); the values are those shown.
     virtual void drawgraph(float x, float y, float w, float h) = 0;
@@ -47,7 +44,6 @@ protected:
     void uiIdle() override;
 
     static constexpr float cellw = 150, cellh = 44, pad = 8, top = 34;
-    float basewidth() const { return basew; }
 
 private:
     struct cell {
