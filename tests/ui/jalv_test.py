@@ -7,6 +7,7 @@ Each step drags, turns the wheel over, types into, double-clicks or clicks a con
 editor through xdotool, then has jalv save its state (Ctrl+S, as a user does) and reads the
 parameter back from the host's own file. Last, a preset chosen in jalv's own menu (a host-side
 change) must move the editor's drawn bars to the host's new values, read from the screen."""
+import atexit
 import os
 import re
 import shutil
@@ -77,6 +78,10 @@ def stop():
                 p.wait(5)
             except subprocess.TimeoutExpired:
                 p.kill()
+
+
+# The screen, the JACK server and jalv end with the test, however it ends.
+atexit.register(stop)
 
 
 def fail(text):
