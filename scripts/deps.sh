@@ -17,6 +17,8 @@ main="$main libgtest-dev"
 # The plug-ins for Windows x86_64 and for Linux on 64-bit ARM, cross-built; 64-bit Wine runs
 # the Windows ones in the tests.
 main="$main g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu"
+# The plug-ins' editors: DPF's UI layer draws with OpenGL in X11 windows.
+main="$main libgl-dev libx11-dev libxext-dev libxrandr-dev libxcursor-dev"
 test="$main clang-14 libclang-rt-14-dev libgtest-dev xvfb xauth libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386"
 # The screen tests: real pointer and key input, pictures, window trees.
 test="$test xdotool imagemagick x11-utils"
@@ -31,6 +33,8 @@ test="$test lilv-utils"
 # lv2_validate (from lv2-dev) runs sord_validate, which sordi ships.
 test="$test sordi"
 test="$test python3-numpy"
+# The editors' tests: jalv.gtk3 hosts them, on a JACK server of each test's own (dummy driver).
+test="$test jalv jackd2"
 # lv2bench, the LV2 benchmark host, and its test's probe plug-in: lilv and the LV2 headers.
 test="$test pkg-config"
 test="$test liblilv-dev"

@@ -7,7 +7,17 @@
 #define DISTRHO_PLUGIN_NAME "velmora"
 #define DISTRHO_PLUGIN_URI "urn:velplugins:velmora"
 
-#define DISTRHO_PLUGIN_HAS_UI 0
+#ifdef VELPLUGINS_EDITOR
+// An editor of its own (formats/velmora/ui.cpp) for the build's own platform (the cross builds
+// have none), drawn with NanoVG over OpenGL.
+#define DISTRHO_PLUGIN_HAS_UI 1
+#define DISTRHO_UI_USE_NANOVG 1
+#define DISTRHO_UI_USER_RESIZABLE 1
+// The editor reaches the plug-in only through the host, but DPF 1.6 without this splits its VST3
+// side into a processor and a separate edit controller, which formats/vst3entry.cpp and hosts
+// that take the controller from the component (as our own tests do) do not meet.
+#define DISTRHO_PLUGIN_WANT_DIRECT_ACCESS 1
+#endif
 #define DISTRHO_PLUGIN_IS_RT_SAFE 1
 #define DISTRHO_PLUGIN_NUM_INPUTS 2
 #define DISTRHO_PLUGIN_NUM_OUTPUTS 2
