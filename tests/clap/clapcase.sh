@@ -22,7 +22,9 @@ sh "$here/../formats/input.sh" "$work/in.wav" || exit 2
 "$claphost" render "$bin/$effect.clap" "$work/in.wav" "$work/clap.wav" "$work/params.txt" ||
   { echo "clapcase: the CLAP run failed"; exit 1; }
 if [ "$mode" = lv2 ]; then
-  "$reference" "$bin/$effect.lv2/${effect}_dsp.so" "urn:velplugins:$effect" "$work/in.wav" \
+  # The module the bundle's manifest names (with an editor, one module for both sides).
+  module=$(sed -n 's/.*lv2:binary <\(.*\)> ;.*/\1/p' "$bin/$effect.lv2/manifest.ttl")
+  "$reference" "$bin/$effect.lv2/$module" "urn:velplugins:$effect" "$work/in.wav" \
     "$work/ref.wav" "$work/params.txt" || { echo "clapcase: the LV2 run failed"; exit 2; }
 else
   cp "$reference/$effect.dll" "$reference/plughost.exe" "$work/"

@@ -22,7 +22,14 @@ check() { # module, the exports it may have, one per line
   wanted=$(printf '%s\n' "$@" | sort)
   [ "$exports" = "$wanted" ] || fail "$module exports $(echo $exports), not $(echo $wanted)"
 }
-check "$bin/$effect.lv2/${effect}_dsp.so" lv2_descriptor
+# The LV2 module the manifest names: with an editor one module for both sides.
+module=$(sed -n 's/.*lv2:binary <\(.*\)> ;.*/\1/p' "$bin/$effect.lv2/manifest.ttl")
+[ -n "$module" ] || fail "$effect.lv2's manifest names no module"
+if grep -q "ui:binary" "$bin/$effect.lv2/manifest.ttl"; then
+  check "$bin/$effect.lv2/$module" lv2_descriptor lv2ui_descriptor
+else
+  check "$bin/$effect.lv2/$module" lv2_descriptor
+fi
 check "$bin/$effect.vst3/Contents/x86_64-linux/$effect.so" GetPluginFactory ModuleEntry ModuleExit
 [ $failed -eq 0 ] && echo "bundles_test: $effect: lv2_validate without errors, full RELRO, only the entry points exported"
 exit $failed

@@ -91,8 +91,11 @@ def main():
     listed, blocks = ports(listing), portblocks(turtle)
     faults, groups = audiofaults(blocks)
     # lv2info shows the plug-in only; the group's own kind is in the bundle.
-    with open(os.path.join(bundles, effect + ".lv2", effect + "_dsp.ttl")) as f:
-        bundle = f.read()
+    bundle = ""
+    for name in sorted(os.listdir(os.path.join(bundles, effect + ".lv2"))):
+        if name.endswith(".ttl"):
+            with open(os.path.join(bundles, effect + ".lv2", name)) as f:
+                bundle += f.read()
     if len(groups) != 1 or not all(re.search(r"<%s>\s+a pg:Group , pg:StereoGroup" % re.escape(g), bundle)
                                    for g in groups):
         faults.append("the audio ports are not one stereo group: %s" % sorted(groups))

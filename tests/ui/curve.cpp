@@ -41,7 +41,7 @@ std::vector<double> runplugin(const LV2_Descriptor* d, const std::vector<double>
     d->connect_port(h, 3, out[1]);
     d->connect_port(h, 4, events);
     for (uint32_t c = 0; c < values.size(); ++c)
-        d->connect_port(h, lv2load::firstcontrol + c, &values[c]);
+        d->connect_port(h, lv2load::firstcontrol(d) + c, &values[c]);
     if (d->activate != nullptr)
         d->activate(h);
     std::vector<double> left;

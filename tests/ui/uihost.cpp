@@ -56,7 +56,7 @@ struct instance {
         d->connect_port(h, 3, out[1]);
         d->connect_port(h, 4, events);
         for (uint32_t c = 0; c < controls.size(); ++c)
-            d->connect_port(h, lv2load::firstcontrol + c, &controls[c]);
+            d->connect_port(h, lv2load::firstcontrol(d) + c, &controls[c]);
         d->activate(h);
     }
     ~instance()
@@ -83,8 +83,9 @@ struct instance {
 void writecontrol(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer)
 {
     instance* i = static_cast<instance*>(controller);
-    const uint32_t c = port - lv2load::firstcontrol;
-    if (protocol == 0 && size == sizeof(float) && port >= lv2load::firstcontrol && c < i->controls.size())
+    const uint32_t first = lv2load::firstcontrol(i->d);
+    const uint32_t c = port - first;
+    if (protocol == 0 && size == sizeof(float) && port >= first && c < i->controls.size())
         std::memcpy(&i->controls[c], buffer, sizeof(float));
 }
 
@@ -125,7 +126,7 @@ struct editor {
             idler = static_cast<const LV2UI_Idle_Interface*>(ui->extension_data(LV2_UI__idleInterface));
         // A host tells a new editor every value it holds.
         for (uint32_t c = 0; c < p.controls.size(); ++c)
-            ui->port_event(h, lv2load::firstcontrol + c, sizeof(float), 0, &p.controls[c]);
+            ui->port_event(h, lv2load::firstcontrol(plugin.d) + c, sizeof(float), 0, &p.controls[c]);
     }
     ~editor()
     {
@@ -218,7 +219,7 @@ int main(int argc, char** argv)
             e.idle();
             // The host tells the editor of its values again, as hosts do while they play.
             for (uint32_t c = 0; c < shown.controls.size(); ++c)
-                ui->port_event(e.h, lv2load::firstcontrol + c, sizeof(float), 0, &shown.controls[c]);
+                ui->port_event(e.h, lv2load::firstcontrol(shown.d) + c, sizeof(float), 0, &shown.controls[c]);
             differ += std::memcmp(alone.out, shown.out, sizeof alone.out) != 0;
         }
         failures += differ != 0;
