@@ -34,10 +34,27 @@ constexpr double dbrange = 24; // the graph shows -24 .. +24 dB
 
 } // namespace
 
+namespace {
+
+// The table with a fresh instance's values as its defaults (flat), as the plug-in tells hosts:
+// a double click returns a control there.
+const std::vector<parameter>& plugintable()
+{
+    static const std::vector<parameter> table = [] {
+        std::vector<parameter> t = eqparameters();
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i].filedefault = eqplugindefault(static_cast<int>(i));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 class velbrinui : public effecteditor {
 public:
     velbrinui()
-        : effecteditor(eqparameters(), {{eqlow, eqmid, eqhigh, eqmidfreq}, {eqorder, eqtype, eqgain}},
+        : effecteditor(plugintable(), {{eqlow, eqmid, eqhigh, eqmidfreq}, {eqorder, eqtype, eqgain}},
                        factorypresets(), 260)
         , frequencies(logfrequencies(361))
     {

@@ -52,13 +52,15 @@ else:
         for c, f in enumerate(("on", "vol", "delay", "feedback")):
             cells["tap%d%s" % (t, f)] = (t - 1, c)
     cells["type"] = (4, 0)
+    # From a fresh instance's values, the Windows package's starter setting: tap 1 at 70 %,
+    # 250 ms, tap 2 at 50 %, 375 ms, taps 3 and 4 off, the serial type.
     steps = [
-        ("wheel up by the table's step", "tap1delay", ("wheel", 4, 2), 150),
-        ("drag up 60 units", "tap2vol", ("drag", -60), 140),
+        ("wheel up by the table's step", "tap1delay", ("wheel", 4, 2), 300),
+        ("drag up 60 units", "tap2vol", ("drag", -60), 90),
         ("typed value", "tap2feedback", ("type", "30"), 30),
-        ("switch off", "tap3on", ("click",), 0),
-        ("double click returns to default", "tap2vol", ("double",), 100),
-        ("list choice", "type", ("choose", 2), 2),
+        ("switch on", "tap3on", ("click",), 1),
+        ("double click returns to default", "tap2vol", ("double",), 50),
+        ("list choice", "type", ("choose", 1), 1),
     ]
 
 os.makedirs(work, exist_ok=True)
@@ -141,7 +143,7 @@ for attempt in range(10):  # jalv finds no server until jackd is up
     time.sleep(1)
     if jalv.poll() is None:
         procs.append(jalv)
-        editor = window("velplugins-" + effect)
+        editor = window("^.*-" + effect + "$")  # the editor's window class: "<brand>-<name>"
         break
 if editor is None:
     fail("jalv showed no editor of %s (see %s)" % (effect, jalvlog.name))

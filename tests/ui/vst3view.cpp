@@ -389,10 +389,11 @@ int main(int argc, char** argv)
     v3_cpp_obj(processor)->set_processing(processor, true);
     v3_cpp_obj(controller)->set_component_handler(controller, reinterpret_cast<v3_component_handler**>(&handler));
     // velmora's first stepped value is tap 1's volume (its second column, parameter 2), 0 .. 200
-    // in steps of 1 from 100; velbrin's its low gain (first column, parameter 0), -20 .. 20 from 0.
+    // in steps of 1 from its default (the starter setting's); velbrin's its low gain (first column,
+    // parameter 0), -20 .. 20.
     const bool echo = std::strstr(argv[1], "velmora") != nullptr;
     const int index = echo ? 2 : 0, cellx = echo ? 8 + 158 : 8;
-    const double lo = echo ? 0 : -20, hi = echo ? 200 : 20, start = echo ? 100 : 0;
+    const double lo = echo ? 0 : -20, hi = echo ? 200 : 20;
     const double typed = echo ? 150 : 12, hostset = echo ? 20 : -14;
     std::vector<v3_param_id> ids;
     for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
@@ -407,6 +408,7 @@ int main(int argc, char** argv)
     }
     const v3_param_id id = ids[static_cast<size_t>(index)];
     auto plain = [&](double n) { return v3_cpp_obj(controller)->normalised_parameter_to_plain(controller, id, n); };
+    const double start = plain(v3_cpp_obj(controller)->get_parameter_normalised(controller, id));
 
     v3_plugin_view** view = v3_cpp_obj(controller)->create_view(controller, "editor");
     if (view == nullptr || v3_cpp_obj(view)->is_platform_type_supported(view, "X11EmbedWindowID") != V3_OK) {
