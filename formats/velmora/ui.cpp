@@ -44,12 +44,13 @@ std::vector<std::vector<int>> rows()
 
 constexpr double floordb = -60; // the train's level is drawn from here up
 
-// The table with a fresh instance's values as its defaults (the Windows package's starter
-// setting), as the plug-in tells hosts: a double click returns a control there.
+// The plug-ins' table (the DLL's parameters, then each tap's sync and the mix, in rows of their
+// own below the DLL editor's), with a fresh instance's values as its defaults (the Windows
+// package's starter setting), as the plug-in tells hosts: a double click returns a control there.
 const std::vector<parameter>& plugintable()
 {
     static const std::vector<parameter> table = [] {
-        std::vector<parameter> t = echoparameters();
+        std::vector<parameter> t = echopluginparameters();
         for (parameter& p : t)
             for (const velmorastartervalue& s : velmorastarter)
                 if (std::string(s.symbol) == p.symbol)
