@@ -49,7 +49,10 @@ protected:
     void initParameter(uint32_t index, Parameter& parameter) override
     {
         effectplugin::initParameter(index, parameter);
-        parameter.ranges.def = static_cast<float>(eqplugindefault(static_cast<int>(index)));
+        // The bypass after the table keeps DPF's default (off): a host sets its switch to the
+        // default it is told, and only a change from there reaches the plug-in.
+        if (index < eqparametercount)
+            parameter.ranges.def = static_cast<float>(eqplugindefault(static_cast<int>(index)));
     }
 
     void sampleRateChanged(double rate) override

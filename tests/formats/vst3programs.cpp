@@ -97,6 +97,7 @@ int main(int argc, char** argv)
     v3_param_info program{};
     bool found = false;
     int bypasses = 0;
+    double bypassdefault = 0.0, bypassfresh = 0.0;
     std::vector<v3_param_id> ids;
     for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
         v3_param_info p;
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
             found = true;
         } else if (p.flags & V3_PARAM_IS_BYPASS) {
             bypasses += p.step_count == 1 && (p.flags & V3_PARAM_CAN_AUTOMATE) ? 1 : 100;
+            bypassdefault = p.default_normalised_value;
+            bypassfresh = v3_cpp_obj(controller)->get_parameter_normalised(controller, p.param_id);
         } else if ((p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0) {
             ids.push_back(p.param_id);
         }
@@ -121,6 +124,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vst3programs: %s, expected one automatable on-off bypass parameter\n",
                      bypasses == 0 ? "no bypass parameter" : "a bypass parameter of the wrong kind or more than one");
         return 1;
+    }
+    // A host sets its switch to the default it is told and sends only a change from there: a
+    // default other than the fresh instance's "off" would leave the host's first bypass unheard.
+    if (bypassdefault != 0.0 || bypassfresh != 0.0) {
+        std::fprintf(stderr, "vst3programs: the bypass parameter's default is %g and a fresh instance's value %g, expected 0 (off)\n",
+                     bypassdefault, bypassfresh);
+        ++failures;
     }
     for (uint32_t k = 0; k < presetcount; ++k) {
         const double normalised = presetcount > 1 ? static_cast<double>(k) / (presetcount - 1) : 0.0;
