@@ -42,6 +42,14 @@ if(NOT WIN32)
   set_target_properties(lv2_ttl_generator PROPERTIES IMPORTED_LOCATION ${generator})
   add_dependencies(lv2_ttl_generator lv2_ttl_generator_target)
 endif()
+if(NOT WIN32)
+  # The Linux package's makesettings, for the target as the native build's is for its own.
+  add_executable(makesettings_plain ${CMAKE_SOURCE_DIR}/host/makesettings.cpp)
+  target_link_libraries(makesettings_plain PRIVATE common_plain echo_files_plain
+    equalizer_files_plain echo_description_plain equalizer_description_plain)
+  set_target_properties(makesettings_plain PROPERTIES OUTPUT_NAME makesettings
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plain)
+endif()
 add_subdirectory(formats)
 add_subdirectory(tests/clap)
 

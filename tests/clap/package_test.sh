@@ -25,12 +25,12 @@ if [ -n "$windows" ]; then
   kind="PE32+ executable (DLL)"
   case $arch in x86_64) machine=x86-64 ;; *) machine=$arch ;; esac
 else
-  expected="readme.txt"
+  expected="readme.txt makesettings"
   for e in velbrin velmora; do
     expected="$expected $e.clap $e.lv2/manifest.ttl $e.lv2/presets.ttl $e.lv2/${e}_dsp.so
       $e.lv2/${e}_dsp.ttl $e.vst3/Contents/$arch-linux/$e.so"
   done
-  kind="ELF 64-bit LSB shared object"
+  kind="ELF 64-bit LSB"
   case $arch in aarch64) machine="ARM aarch64" ;; x86_64) machine=x86-64 ;; *) machine=$arch ;; esac
 fi
 want=$(printf '%s\n' $expected | sort)
