@@ -121,6 +121,28 @@ bool closedby(HWND dialog, int timeout = 10000)
     return false;
 }
 
+// Runs action on this thread and, from another, answers the message box titled caption that it
+// shows by pressing button, once look has seen the box whole (its buttons made); were the box
+// answered by another thread meanwhile, look could meet a box already gone. Gives what the box
+// said; a box that does not close is closed, so that the action returns.
+std::vector<box> answeredafter(const std::function<void()>& action, const std::string& caption,
+                               const std::function<void(HWND)>& look, const std::string& button)
+{
+    std::vector<box> seen;
+    screen::background user([&] {
+        HWND dialog = screen::finddialog(caption);
+        if (dialog && screen::waitfor([&] { return screen::findchild(dialog, "Button", button) != nullptr; })) {
+            look(dialog);
+            seen.push_back({screen::text(dialog), screen::dialogtext(dialog)});
+            screen::pressbutton(dialog, button);
+        }
+        closedby(dialog);
+    });
+    action();
+    user.join();
+    return seen;
+}
+
 } // namespace
 
 TEST_CASE(a_notice_is_a_task_modal_box_with_one_ok_button)
@@ -128,14 +150,11 @@ TEST_CASE(a_notice_is_a_task_modal_box_with_one_ok_button)
     guiinit();
     HWND window = openwin();
     bool disabled = false, onlyok = false;
-    std::vector<box> seen = fixture::answering([&] {
-        screen::background look([&] {
-            HWND dialog = screen::finddialog("the title");
+    std::vector<box> seen = answeredafter([&] { guinotice("the message\rsecond line", "the title"); }, "the title",
+        [&](HWND dialog) {
             disabled = !IsWindowEnabled(window);
-            onlyok = screen::findchild(dialog, "Button", "OK") && !screen::findchild(dialog, "Button", "Cancel");
-        });
-        guinotice("the message\rsecond line", "the title");
-    });
+            onlyok = !screen::findchild(dialog, "Button", "Cancel");
+        }, "OK");
     EXPECT_EQ(seen, (std::vector<box>{{"the title", "the message\rsecond line"}}));
     EXPECT_TRUE(disabled) << "the thread's window is disabled while it shows";
     EXPECT_TRUE(onlyok);
@@ -149,14 +168,11 @@ TEST_CASE(guiconfirm_answers_yes_only_for_ok)
     HWND window = openwin();
     std::string answer = "unset";
     bool disabled = false, owned = false;
-    std::vector<box> seen = fixture::answering([&] {
-        screen::background look([&] {
-            HWND dialog = screen::finddialog("question");
+    std::vector<box> seen = answeredafter([&] { guiconfirm("sure?", "question", answer); }, "question",
+        [&](HWND dialog) {
             disabled = !IsWindowEnabled(window);
             owned = GetWindow(dialog, GW_OWNER) == window;
-        });
-        guiconfirm("sure?", "question", answer);
-    }, "OK");
+        }, "OK");
     EXPECT_EQ(seen, (std::vector<box>{{"question", "sure?"}}));
     EXPECT_TRUE(disabled) << "the window is disabled while the question shows";
     EXPECT_TRUE(owned) << "the toolkit's window owns the question";
