@@ -259,6 +259,8 @@ void buildeditor(windowplace place)
         slot = presets.presetnum;
     }
     settext("win.preset", presetcaption(slot));
+    // Whatever font Wine gives, the labels and list items fit their places.
+    fitfonts("win", 8);
 }
 
 void editorturn() {}

@@ -229,6 +229,8 @@ void buildeditor(windowplace place)
         writeguard guard;
         designfilters();
     }
+    // Whatever font Wine gives, the labels and list items fit their places.
+    fitfonts("win", 8);
     guisetfocus("win.gain");
 }
 

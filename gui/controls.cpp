@@ -515,6 +515,125 @@ HFONT guimakefont(int stockfont, int height, int italic)
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+namespace {
+
+int widthin(HDC dc, HFONT font, const std::string& text)
+{
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    return size.cx;
+}
+
+// The width a control has for its text: a button's caption keeps clear of its edge, a check
+// box's of its box, a combo box's items are as wide as its selection field.
+int room(const guicontrolrecord& control)
+{
+    RECT r = {};
+    if (control.classname == "combobox") {
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof info;
+        GetComboBoxInfo(control.handle, &info);
+        return info.rcItem.right - info.rcItem.left;
+    }
+    GetClientRect(control.handle, &r);
+    if (control.classname == "button")
+        return (control.style & BS_CHECKBOX) ? r.right - GetSystemMetrics(SM_CXMENUCHECK) - 4 : r.right - 4;
+    return r.right;
+}
+
+// Whether every text of the window's controls of one class fits them in the font.
+bool fits(const std::string& window, const std::string& classname, HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    bool all = true;
+    for (int slot = 1; slot <= guireg.ngui && all; slot++) {
+        const guicontrolrecord& control = guireg.controls[slot];
+        if (!control.handle || control.windowname != window || control.classname != classname)
+            continue;
+        std::vector<std::string> texts;
+        if (classname == "combobox") {
+            LRESULT n = send(control.handle, CB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < n; i++) {
+                LRESULT length = send(control.handle, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+                if (length <= 0)
+                    continue;
+                std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+                send(control.handle, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer.data()));
+                texts.push_back(buffer.data());
+            }
+        } else {
+            texts.push_back(gettexth(control.handle));
+        }
+        int width = room(control);
+        for (const std::string& text : texts)
+            all = all && widthin(dc, font, text) <= width;
+    }
+    ReleaseDC(nullptr, dc);
+    return all;
+}
+
+// The font one pixel smaller than the given one, else nullptr when it is at the least height.
+HFONT smaller(HFONT font, int least)
+{
+    LOGFONTA description;
+    if (GetObjectA(font, sizeof description, &description) != sizeof description)
+        return nullptr;
+    LONG height = description.lfHeight < 0 ? -description.lfHeight : description.lfHeight;
+    if (height == 0) {
+        // The font's own height: what the screen gives it.
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICA metrics = {};
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        height = metrics.tmHeight - metrics.tmInternalLeading;
+    }
+    if (height <= least)
+        return nullptr;
+    description.lfHeight = -(height - 1);
+    return CreateFontIndirectA(&description);
+}
+
+} // namespace
+
+void fitfonts(const std::string& window, int least)
+{
+    struct kind {
+        const char* classname;
+        HFONT* setting;
+    };
+    for (kind k : {kind{"static", &guilook.staticfont}, kind{"button", &guilook.buttonfont},
+                   kind{"combobox", &guilook.editfont}}) {
+        HFONT font = *k.setting ? *k.setting : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        bool changed = false;
+        while (!fits(window, k.classname, font)) {
+            HFONT next = smaller(font, least);
+            if (!next)
+                break;
+            if (font != *k.setting)
+                DeleteObject(font);
+            font = next;
+            changed = true;
+        }
+        if (!changed && *k.setting)
+            continue;
+        HFONT old = *k.setting;
+        *k.setting = font;
+        for (int slot = 1; slot <= guireg.ngui; slot++) {
+            const guicontrolrecord& control = guireg.controls[slot];
+            if (control.handle && control.classname != "menu" && control.classname != "menuitem" &&
+                controlfont(control.classname) == font)
+                SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        if (old && old != font)
+            DeleteObject(old);
+    }
+    redrawall();
+}
+
 void seteditfont(int stockfont, int height, int italic) { replacefont(guilook.editfont, stockfont, height, italic); }
 
 void setstaticfont(int stockfont, int height, int italic) { replacefont(guilook.staticfont, stockfont, height, italic); }

@@ -282,6 +282,11 @@ void seteditfont(int stockfont, int height, int italic);
 void setstaticfont(int stockfont, int height, int italic);
 void setlistboxfont(int stockfont, int height, int italic);
 void setbuttonfont(int stockfont, int height, int italic);
+// Makes the fonts of the window's static texts, buttons and combo boxes smaller, a pixel at a
+// time and no smaller than least pixels, until every caption and list item fits its control
+// (a class without a font of its own starts from DEFAULT_GUI_FONT): Wine gives whatever font its
+// prefix and the machine hold, and the controls' places stay as they are.
+void fitfonts(const std::string& window, int least);
 void setwindowcolor(int red, int green, int blue);
 void seteditbkcolor(int red, int green, int blue);
 void setlistboxbkcolor(int red, int green, int blue);

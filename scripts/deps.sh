@@ -4,9 +4,6 @@
 set -eu
 
 main="cmake ninja-build g++-mingw-w64-i686 wine wine32:i386 sox"
-# Wine's own fonts (Wine recommends them, and recommends are not installed): without them every
-# control falls back to a larger font and the editors' labels are cut off.
-main="$main fonts-wine"
 # The LV2 and VST3 plug-ins for Linux: DPF's sources, and the native build they are part of
 # (clang with its sanitizer runtime, for makesettings, which writes their presets, and
 # GoogleTest, which its configure step looks for).

@@ -97,6 +97,28 @@ TEST(echo_description, defaults_are_what_the_readers_and_module_start_give)
         EXPECT_EQ(listed(p, p.startvalue), p.startlisted) << p.symbol;
     }
     EXPECT_FALSE(param(echotypeparameter).startlisted);
+
+    // The readers and module start take their defaults from the table, so the table's own are
+    // checked against the values written out here: in a file, in a preset, at module start.
+    struct row {
+        std::string symbol;
+        double file, preset, start;
+    };
+    std::vector<row> rows = {{"type", 1, 0, -1}};
+    for (int t = 1; t <= 4; t++) {
+        std::string tap = "tap" + std::to_string(t);
+        rows.push_back({tap + "on", 1, 1, 0});
+        rows.push_back({tap + "vol", 100, 100, 100});
+        rows.push_back({tap + "delay", 100, 100, 100});
+        rows.push_back({tap + "feedback", 50, 50, 50});
+    }
+    for (const row& r : rows) {
+        const parameter* p = findparameter(echodescription(), r.symbol);
+        ASSERT_NE(p, nullptr) << r.symbol;
+        EXPECT_EQ(p->filedefault, r.file) << r.symbol;
+        EXPECT_EQ(p->presetdefault, r.preset) << r.symbol;
+        EXPECT_EQ(p->startvalue, r.start) << r.symbol;
+    }
 }
 
 // A distinct value for each parameter lands on the line the table names, in both files.

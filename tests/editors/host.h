@@ -27,10 +27,8 @@ namespace input {
 
 using screen::xdotool;
 
-inline bool click(int x, int y, int button = 1)
-{
-    return xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
-}
+using screen::click;
+using screen::pointto;
 
 inline bool clickclient(HWND window, int x, int y)
 {
@@ -374,7 +372,7 @@ inline bool pickonce(HWND combo, int index)
             // had the list moved meanwhile, look again.
             POINT at = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
             ClientToScreen(list, &at);
-            input::xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+            input::pointto(at.x, at.y);
             screen::waitfor([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == index; }, 1000);
             inview = settledtop() == top;
             continue;
@@ -385,9 +383,9 @@ inline bool pickonce(HWND combo, int index)
                                          : (item.bottom - inside.bottom) / rowheight + 1;
         RECT r;
         GetWindowRect(list, &r);
-        input::xdotool("mousemove " + std::to_string((r.left + r.right) / 2) + " " +
-                        std::to_string((r.top + r.bottom) / 2) + " click --repeat " +
-                        std::to_string(rows / 3 + 1) + " --delay 5 " + (item.top < inside.top ? "4" : "5"));
+        input::pointto((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        input::xdotool("click --repeat " + std::to_string(rows / 3 + 1) + " --delay 5 " +
+                       (item.top < inside.top ? "4" : "5"));
     }
     if (!inview) {
         std::printf("  pick: item %d did not come into view\n", index);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Renders each editor as a user sees it (Wine's own caption and frame included) into a PNG:
 #
-#   tests/support/screen/run.sh -p <wineprefix> sh tests/editors/prefix.sh \
+#   tests/support/screen/run.sh -p <wineprefix> \
 #     sh tests/editors/picture.sh <plughost.exe> <velmora.dll> <velbrin.dll> <folder>
 #
 # Opens each editor with "plughost edit" from a folder "Plugins" holding the starter settings,

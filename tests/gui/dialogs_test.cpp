@@ -102,6 +102,47 @@ void answerfiledialog(filedialoganswer& a)
     screen::key("Return");
 }
 
+// A dialog that the answer did not close (the typing went elsewhere, or Wine refused the name)
+// would keep the call under test waiting for ever: after a while every dialog of ours is closed
+// as its close box does, so that the call returns and the case fails in seconds. Gives whether
+// the dialog had closed of itself.
+bool closedby(HWND dialog, int timeout = 10000)
+{
+    if (dialog && screen::waitfor([&] { return !IsWindow(dialog); }, timeout))
+        return true;
+    for (int round = 0; round < 50 && !fixture::ourdialogs().empty(); round++) {
+        // The innermost first: a box that Wine's dialog shows keeps that dialog disabled.
+        std::vector<HWND> open = fixture::ourdialogs();
+        for (auto w = open.rbegin(); w != open.rend(); ++w)
+            if (IsWindowEnabled(*w))
+                PostMessageA(*w, WM_CLOSE, 0, 0);
+        Sleep(200);
+    }
+    return false;
+}
+
+// Runs action on this thread and, from another, answers the message box titled caption that it
+// shows by pressing button, once look has seen the box whole (its buttons made); were the box
+// answered by another thread meanwhile, look could meet a box already gone. Gives what the box
+// said; a box that does not close is closed, so that the action returns.
+std::vector<box> answeredafter(const std::function<void()>& action, const std::string& caption,
+                               const std::function<void(HWND)>& look, const std::string& button)
+{
+    std::vector<box> seen;
+    screen::background user([&] {
+        HWND dialog = screen::finddialog(caption);
+        if (dialog && screen::waitfor([&] { return screen::findchild(dialog, "Button", button) != nullptr; })) {
+            look(dialog);
+            seen.push_back({screen::text(dialog), screen::dialogtext(dialog)});
+            screen::pressbutton(dialog, button);
+        }
+        closedby(dialog);
+    });
+    action();
+    user.join();
+    return seen;
+}
+
 } // namespace
 
 TEST_CASE(a_notice_is_a_task_modal_box_with_one_ok_button)
@@ -109,14 +150,11 @@ TEST_CASE(a_notice_is_a_task_modal_box_with_one_ok_button)
     guiinit();
     HWND window = openwin();
     bool disabled = false, onlyok = false;
-    std::vector<box> seen = fixture::answering([&] {
-        screen::background look([&] {
-            HWND dialog = screen::finddialog("the title");
+    std::vector<box> seen = answeredafter([&] { guinotice("the message\rsecond line", "the title"); }, "the title",
+        [&](HWND dialog) {
             disabled = !IsWindowEnabled(window);
-            onlyok = screen::findchild(dialog, "Button", "OK") && !screen::findchild(dialog, "Button", "Cancel");
-        });
-        guinotice("the message\rsecond line", "the title");
-    });
+            onlyok = !screen::findchild(dialog, "Button", "Cancel");
+        }, "OK");
     EXPECT_EQ(seen, (std::vector<box>{{"the title", "the message\rsecond line"}}));
     EXPECT_TRUE(disabled) << "the thread's window is disabled while it shows";
     EXPECT_TRUE(onlyok);
@@ -130,14 +168,11 @@ TEST_CASE(guiconfirm_answers_yes_only_for_ok)
     HWND window = openwin();
     std::string answer = "unset";
     bool disabled = false, owned = false;
-    std::vector<box> seen = fixture::answering([&] {
-        screen::background look([&] {
-            HWND dialog = screen::finddialog("question");
+    std::vector<box> seen = answeredafter([&] { guiconfirm("sure?", "question", answer); }, "question",
+        [&](HWND dialog) {
             disabled = !IsWindowEnabled(window);
             owned = GetWindow(dialog, GW_OWNER) == window;
-        });
-        guiconfirm("sure?", "question", answer);
-    }, "OK");
+        }, "OK");
     EXPECT_EQ(seen, (std::vector<box>{{"question", "sure?"}}));
     EXPECT_TRUE(disabled) << "the window is disabled while the question shows";
     EXPECT_TRUE(owned) << "the toolkit's window owns the question";
@@ -301,7 +336,7 @@ TEST_CASE(the_open_and_save_dialogs_give_the_chosen_path)
     for (const row& r : rows) {
         filedialoganswer a{r.title, r.typed, "", false};
         std::string result;
-        bool owned = false, disabled = false, over = false;
+        bool owned = false, disabled = false, over = false, closed = false;
         {
             screen::background user([&] {
                 HWND dialog = screen::finddialog(r.title, 15000);
@@ -313,10 +348,12 @@ TEST_CASE(the_open_and_save_dialogs_give_the_chosen_path)
                 POINT middle = {(w.left + w.right) / 2, (w.top + w.bottom) / 2};
                 over = PtInRect(&d, middle) != 0;
                 answerfiledialog(a);
+                closed = closedby(dialog);
             });
             result = guifiledialog(r.title, pattern);
         }
         EXPECT_TRUE(a.found) << r.title;
+        EXPECT_TRUE(closed) << r.title << " typed " << r.typed << ": the answer did not close the dialog";
         EXPECT_EQ(a.okcaption, std::string(r.ok)) << r.title;
         EXPECT_EQ(result, r.result) << r.title << " typed " << r.typed;
         EXPECT_TRUE(owned) << r.title << ": the toolkit's window owns the dialog";
@@ -334,7 +371,7 @@ TEST_CASE(the_open_dialog_refuses_a_file_that_does_not_exist)
     openwin();
     std::string folder = freshfolder("refuse", {"present.mora"});
     filedialoganswer a{"load mora", "absent.mora", "", false};
-    bool refused = false;
+    bool refused = false, closed = false;
     std::string result = "unset";
     {
         screen::background user([&] {
@@ -351,10 +388,12 @@ TEST_CASE(the_open_dialog_refuses_a_file_that_does_not_exist)
             });
             screen::waitfor([&] { return fixture::ourdialogs().size() == 1; });
             screen::pressbutton(dialog, "Cancel");
+            closed = closedby(dialog);
         });
         result = guifiledialog("load mora", folder + "*.mora");
     }
     EXPECT_TRUE(refused) << "OFN_FILEMUSTEXIST in the open dialog";
+    EXPECT_TRUE(closed) << "Cancel closed the dialog";
     EXPECT_EQ(result, std::string(""));
     guiclose("nomsg");
 }

@@ -172,7 +172,12 @@ printf '%s\n' "$table" | while IFS='|' read -r how code says output args; do
   eval "set -- $args"
   case $how in
     run) wine plughost.exe "$@" </dev/null >"$logs/out.txt" 2>"$logs/err.txt" ;;
-    dev) wine dev/plughost.exe "$@" </dev/null >"$logs/out.txt" 2>"$logs/err.txt" ;;
+    # Without a sound card Wine's own exit crashes now and then, after the program (see
+    # tests/device/wineexit.sh): the status is lost, the output still tells.
+    dev) wine dev/plughost.exe "$@" </dev/null >"$logs/out.txt" 2>"$logs/err.txt"
+      s=$?
+      [ $s -ne 139 ] || { echo "Wine ended with a segmentation fault after the program" >&2; s=1; }
+      (exit $s) ;;
     int) signalled INT plughost.exe "$@" ;;
     term) signalled TERM plughost.exe "$@" ;;
     full) (trap '' XFSZ; ulimit -f 20000; exec wine plughost.exe "$@" </dev/null >"$logs/out.txt" 2>"$logs/err.txt") ;;

@@ -18,7 +18,7 @@
 #   mode: give each mode a prefix of its own.
 # - Starts Wine's services away from the command's output, runs the command with DISPLAY set,
 #   and ends the Wine server and Xvfb by their process ids when it returns, is interrupted,
-#   or runs longer than $SCREEN_TIMEOUT seconds (default 600).
+#   or runs longer than $SCREEN_TIMEOUT seconds (default 300, below the tests' CTest timeout).
 # - Gives the command a folder of this run's own, $SCREEN_TMP, removed when it ends.
 # The exit status is the command's; 77 (skipped) when no X server could be started.
 set -eu
@@ -160,10 +160,10 @@ export SCREEN_MANAGED="${managed:-0}"
 export SCREEN_TMP="$own"
 
 # The command runs in the background so that a signal ends it through cleanup; a watchdog
-# ends it after $SCREEN_TIMEOUT seconds (default 600), so nothing outlives a hung test.
+# ends it after $SCREEN_TIMEOUT seconds (default 300), so nothing outlives a hung test.
 "$@" 9>&- &
 child=$!
-limit=${SCREEN_TIMEOUT:-600}
+limit=${SCREEN_TIMEOUT:-300}
 (
   n=0
   while [ $n -lt "$limit" ] && kill -0 $child 2>/dev/null; do sleep 1; n=$((n + 1)); done

@@ -334,12 +334,23 @@ inline bool managedclosebox(HWND window, POINT& at)
     return true;
 }
 
+// Moves the pointer to a point of the screen. A point left of or above the screen (a window
+// that has gone gives an empty rectangle) is no place the pointer can reach: false, and no
+// move. The "--" keeps any number from being read as one of xdotool's options.
+inline bool pointto(int x, int y)
+{
+    if (x < 0 || y < 0) {
+        std::fprintf(stderr, "screen: no pointer move to (%d, %d), off the screen\n", x, y);
+        return false;
+    }
+    return xdotool("mousemove -- " + std::to_string(x) + " " + std::to_string(y));
+}
+
 // Screen coordinates are the X screen's: without a window manager Wine puts each window
 // where Windows says it is.
 inline bool click(int x, int y, int button = 1)
 {
-    return xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
-                   std::to_string(button));
+    return pointto(x, y) && xdotool("click " + std::to_string(button));
 }
 
 // Clicks a point of a window's client area, (x, y) from its top-left corner.
