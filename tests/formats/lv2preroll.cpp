@@ -63,7 +63,7 @@ std::vector<float> render(const LV2_Descriptor* d, std::vector<float> values, co
     d->connect_port(h, 3, out[1]);
     d->connect_port(h, 4, events);
     for (size_t c = 0; c < values.size(); ++c)
-        d->connect_port(h, lv2load::firstcontrol + static_cast<uint32_t>(c), &values[c]);
+        d->connect_port(h, lv2load::firstcontrol(d) + static_cast<uint32_t>(c), &values[c]);
     if (d->activate != nullptr)
         d->activate(h);
     std::vector<float> all;
@@ -105,6 +105,29 @@ long firstdifference(const std::vector<float>& a, const std::vector<float>& b, s
     return -1;
 }
 
+// The latency the plug-in reports (velbrin's output port), 0 for a plug-in without one.
+uint32_t latency(const LV2_Descriptor* d, std::vector<float> values)
+{
+    if (lv2load::firstcontrol(d) <= lv2load::latencyport)
+        return 0;
+    float reported = 0;
+    LV2_Handle h = lv2load::instantiate(d, block);
+    alignas(8) uint8_t events[256];
+    float out[2][block];
+    transport(events, sizeof events, false, 0);
+    d->connect_port(h, 0, in[0]);
+    d->connect_port(h, 1, in[1]);
+    d->connect_port(h, 2, out[0]);
+    d->connect_port(h, 3, out[1]);
+    d->connect_port(h, 4, events);
+    d->connect_port(h, lv2load::latencyport, &reported);
+    for (size_t c = 0; c < values.size(); ++c)
+        d->connect_port(h, lv2load::firstcontrol(d) + static_cast<uint32_t>(c), &values[c]);
+    d->run(h, block);
+    d->cleanup(h);
+    return static_cast<uint32_t>(reported);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,9 +164,14 @@ int main(int argc, char** argv)
         {"on a block's second frame", 2 * block + 1}, {"in a block's middle", 2 * block + block / 2},
         {"on a block's last frame", 2 * block + block - 1},
     };
+    // A plug-in that reports a latency takes the host to feed it that many frames ahead: it
+    // starts afresh that many frames before the session's frame 0 (or, rolled from frame 0,
+    // takes in again the frames it came late by), and the fresh run starts there too.
+    const uint32_t lat = latency(d, values);
     int failures = 0;
     for (const row& r : rows) {
         const uint32_t start = warmup * block + r.preroll; // the session's frame 0 in the input
+        const uint32_t restart = start - (r.preroll < lat ? r.preroll : lat); // where the old memory ends
         std::vector<call> prerolled, stopped, fresh;
         uint32_t from = 0;
         int64_t position = 0;
@@ -154,9 +182,9 @@ int main(int argc, char** argv)
         from = 0;
         blocks(stopped, from, static_cast<int>(end / block), block, false, position);
         // The fresh run splits its blocks where the pre-rolled one does.
-        from = start;
-        position = 0;
-        const uint32_t first = (block - r.preroll % block) % block;
+        from = start - lat;
+        position = -static_cast<int64_t>(lat);
+        const uint32_t first = (block - from % block) % block;
         if (first != 0)
             blocks(fresh, from, 1, first, true, position);
         blocks(fresh, from, static_cast<int>((end - from) / block), block, true, position);
@@ -164,8 +192,8 @@ int main(int argc, char** argv)
         const std::vector<float> a = render(d, values, prerolled);
         const std::vector<float> old = render(d, values, stopped);
         std::vector<float> b = render(d, values, fresh);
-        b.insert(b.begin(), 2 * static_cast<size_t>(start), 0.0f);
-        const long before = firstdifference(a, old, 0, start);
+        b.insert(b.begin(), 2 * static_cast<size_t>(start - lat), 0.0f);
+        const long before = firstdifference(a, old, 0, restart);
         const long since = firstdifference(a, b, start, end);
         if (before >= 0) {
             std::fprintf(stderr, "lv2preroll: %s: %s: frame %ld, %ld before the start, is not the old memory's\n",

@@ -5,9 +5,12 @@
 //   (with the same block splits); every frame before it what the instance gives when the
 //   transport never rolls (the old memory).
 // - With a parameter named (velbrin's mid frequency): it changes at a block's start after the
-//   first, and from there on the output must be a fresh instance's with the new value (a
-//   design restarts the filters; the output gain alone would keep them).
+//   first, and the sound must change with it (a design parameter taken as the output gain alone
+//   would leave it as it was) and come, once the crossfade and the old memory have passed, to
+//   what a fresh instance with the new value gives.
 //   vst3preroll SHAREDOBJECT [PARAMETER TITLE]
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -165,12 +168,16 @@ std::vector<float> render(module& m, const std::vector<call>& calls)
 }
 
 // Every parameter at a value that makes sound with memory: short delays, the rest above the
-// middle of its range.
+// middle of its range; but the bypass off, and the order at 1, whose bank reports no latency (a plug-in with one
+// starts that many frames early, taking the host to feed it ahead, which the LV2 host's table
+// covers).
 std::vector<std::pair<v3_param_id, double>> setting(const module& m)
 {
     std::vector<std::pair<v3_param_id, double>> v;
     for (const auto& p : m.params)
-        v.push_back({p.first, p.second.find("delay") != std::string::npos ? 0.03 : 0.6});
+        v.push_back({p.first, p.second.find("delay") != std::string::npos ? 0.03
+                              : p.second == "order" || p.second == "Bypass" ? 0.0
+                                                                            : 0.6});
     return v;
 }
 
@@ -313,17 +320,29 @@ int main(int argc, char** argv)
         for (auto& v : fresh.front().values)
             if (v.first == id)
                 v.second = 0.3;
+        std::vector<call> unchanged = changed;
+        unchanged[change].values.clear();
         const std::vector<float> a = render(m, changed);
+        const std::vector<float> same = render(m, unchanged);
         std::vector<float> b = render(m, fresh);
         b.insert(b.begin(), 2 * static_cast<size_t>(change) * block, 0.0f);
-        if (firstdifference(a, b, change * block, count * block) >= 0 || !sound(a, change * block)) {
-            std::fprintf(stderr, "vst3preroll: %s: after a change of \"%s\" the output is not a fresh instance's\n",
+        // The last ten blocks: the crossfade (tens of ms) and the old memory long gone.
+        double settled = 0;
+        for (size_t i = 2 * static_cast<size_t>(count - 10) * block; i < a.size() && i < b.size(); ++i)
+            settled = std::max(settled, static_cast<double>(std::fabs(a[i] - b[i])));
+        if (firstdifference(a, same, change * block, count * block) < 0 || !sound(a, change * block)) {
+            std::fprintf(stderr, "vst3preroll: %s: a change of \"%s\" left the sound as it was\n",
                          m.info.name, argv[2]);
+            ++failures;
+        }
+        if (!(settled < 1e-4)) {
+            std::fprintf(stderr, "vst3preroll: %s: after a change of \"%s\" the output does not come to a fresh "
+                         "instance's (%g apart)\n", m.info.name, argv[2], settled);
             ++failures;
         }
     }
     if (failures == 0)
         std::printf("vst3preroll: %s: after each pre-roll a fresh start from frame 0, the old memory before it%s\n",
-                    m.info.name, argc == 3 ? "; a design change restarts" : "");
+                    m.info.name, argc == 3 ? "; a design change is heard" : "");
     return failures == 0 ? 0 : 1;
 }
