@@ -104,10 +104,21 @@ for attempt in range(5):
     os.close(w)
     number = os.read(r, 64).decode().strip()
     os.close(r)
-    if number:
+    # A screen that was announced but takes no client (seen under a loaded machine's whole job)
+    # is ended and another one started.
+    usable = False
+    end = time.time() + 10
+    while number and not usable and time.time() < end and xvfb.poll() is None:
+        usable = subprocess.run(["xdpyinfo", "-display", ":" + number], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL).returncode == 0
+        if not usable:
+            time.sleep(0.2)
+    if usable:
         procs.append(xvfb)
         display = ":" + number
         break
+    if xvfb.poll() is None:
+        xvfb.kill()
     xvfb.wait()
 if not display:
     print("FAIL: no X screen")
