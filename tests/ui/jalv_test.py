@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """An LV2 editor in jalv.gtk3 on an X screen of its own, under real pointer and key input.
 
-usage: jalv_test.py BUNDLE EFFECT WORKDIR
+usage: onscreen.sh jalv_test.py BUNDLE EFFECT WORKDIR (onscreen.sh gives it an X screen of its own)
 
 Each step drags, turns the wheel over, types into, double-clicks or clicks a control of the
 editor through xdotool, then has jalv save its state (Ctrl+S, as a user does) and reads the
@@ -93,35 +93,10 @@ def fail(text):
     sys.exit(1)
 
 
-# Xvfb picks a free display itself; one started beside many others may lose the race for it
-# and end without a word, so a few tries. -noreset: the screen must not reset whenever its last
-# client goes (between two xdotool runs, while jalv starts), which refuses the next one.
-display = ""
-for attempt in range(5):
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                            pass_fds=[w], stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = os.read(r, 64).decode().strip()
-    os.close(r)
-    # A screen that was announced but takes no client (seen under a loaded machine's whole job)
-    # is ended and another one started.
-    usable = False
-    end = time.time() + 10
-    while number and not usable and time.time() < end and xvfb.poll() is None:
-        usable = subprocess.run(["xdpyinfo", "-display", ":" + number], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL).returncode == 0
-        if not usable:
-            time.sleep(0.2)
-    if usable:
-        procs.append(xvfb)
-        display = ":" + number
-        break
-    if xvfb.poll() is None:
-        xvfb.kill()
-    xvfb.wait()
+# The X screen is the test's own, made by onscreen.sh (which ends it), as every editor test's.
+display = os.environ.get("DISPLAY", "")
 if not display:
-    print("FAIL: no X screen")
+    print("FAIL: no X screen (run through onscreen.sh)")
     sys.exit(1)
 server = "uitest%d" % os.getpid()
 env = dict(os.environ, DISPLAY=display, JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1",
