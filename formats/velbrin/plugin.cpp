@@ -68,7 +68,7 @@ protected:
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
         uint32_t late = 0;
-        const uint32_t start = playbackstart(frames, latency(), &late);
+        const uint32_t start = playbackstart(frames, reportedlatency(), &late);
         // The frames a start came late by were heard already; the filters take them in afresh
         // after it, as the DLL did from its start. They are kept before anything is written:
         // a host may hand the same buffers in and out.
@@ -99,9 +99,6 @@ protected:
         }
     }
 
-    // The delay the host was last told of, in frames.
-    uint32_t latency() const { return reported.load(std::memory_order_relaxed); }
-
 private:
     static constexpr uint32_t maxlatency = 4;
 
@@ -119,9 +116,9 @@ private:
         }
     }
 
+    // The base keeps the figure the host was last told of (reportedlatency).
     void telllatency(uint32_t frames)
     {
-        reported.store(frames, std::memory_order_relaxed);
         setLatency(frames);
     }
 
@@ -142,7 +139,6 @@ private:
     }
 
     std::atomic<bool> changed{false};
-    std::atomic<uint32_t> reported{0};
     bool fresh = true; // no block has run since the instance was made or activated
     float lastinputs[2][maxlatency] = {};
     eqparams params{};
