@@ -12,6 +12,11 @@
 // which DPF sets from process() when the plug-in's latency changed, keeps the handler: its
 // restart is how the host learns of the new latency.) After a restored state the host is
 // asked to query the latency again (setstate, below).
+// The detours below read DPF 1.6's own VST3 objects (dpf_edit_controller, PluginVst3), whose
+// layout another DPF may change: cmake/dpfversion.cmake names the version they were checked on.
+#if DPF_VERSION_MAJOR != 1 || DPF_VERSION_MINOR != 6
+#error "formats/vst3entry.cpp reaches into DPF 1.6's VST3 internals: check it against this DPF"
+#endif
 #define GetPluginFactory dpfpluginfactory
 #include <DistrhoPluginMain.cpp>
 #undef GetPluginFactory

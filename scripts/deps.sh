@@ -38,6 +38,8 @@ test="$test liblilv-dev"
 test="$test lv2-dev"
 # The aarch64 builds run under user-mode emulation in the tests.
 test="$test qemu-user-static"
+# The test job runs clang-tidy (.clang-tidy) over the files a change touched.
+test="$test clang-tidy-14"
 case "${1:-main}" in
   main) wanted=$main ;;
   test) wanted=$test ;;

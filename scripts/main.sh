@@ -7,20 +7,18 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 if [ "${1:-}" != "--built" ]; then
   scripts/deps.sh main
-  cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+  cmake --preset win32
   cmake --build build/win32
   (cd build/win32 && cpack -G ZIP >/dev/null)
   # The LV2 and VST3 plug-ins for Linux, natively, and their package.
-  CXX=clang++-14 cmake -S . -B build/native -G Ninja
+  cmake --preset native
   cmake --build build/native --target plugins_package
   # The plug-ins for Windows x86_64 (VST3, CLAP) and Linux on 64-bit ARM (LV2, VST3, CLAP),
   # cross-built with their packages; their presets come from the native build's makesettings.
   cmake --build build/native --target makesettings
-  cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-    -DPLUGINS_ONLY=ON -DNATIVE_DIR="$top/build/native"
+  cmake --preset win64
   cmake --build build/win64 --target plugins_package
-  cmake -S . -B build/arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux.cmake \
-    -DPLUGINS_ONLY=ON -DNATIVE_DIR="$top/build/native"
+  cmake --preset arm64
   cmake --build build/arm64 --target plugins_package
 fi
 
@@ -44,16 +42,12 @@ sox -n -r 44100 -c 2 -b 16 "$run/sample.wav" \
 cd "$run"
 wine plughost.exe velmora.dll sample.wav sample-velmora.wav
 [ -f velbrin.dll ] && wine plughost.exe velbrin.dll sample.wav sample-velbrin.wav
-# Pictures of what the starter settings do; the README shows these two, kept in docs/.
-mkdir -p "$top/docs"
+# Pictures of what the starter settings do (the README's, in docs/, come from the target
+# plot_pictures: the job leaves tracked files alone).
 wine plughost.exe plot velmora.dll velmora.svg
-cp velmora.svg "$top/docs/plot-velmora.svg"
-if [ -f velbrin.dll ]; then
-  wine plughost.exe plot velbrin.dll velbrin.svg
-  cp velbrin.svg "$top/docs/plot-velbrin.svg"
-fi
+[ -f velbrin.dll ] && wine plughost.exe plot velbrin.dll velbrin.svg
 echo "wrote $run/sample-velmora.wav$( [ -f velbrin.dll ] && echo " and $run/sample-velbrin.wav")"
-echo "pictures: $run/velmora.svg$( [ -f velbrin.dll ] && echo " and $run/velbrin.svg") (also in docs/)"
+echo "pictures: $run/velmora.svg$( [ -f velbrin.dll ] && echo " and $run/velbrin.svg")"
 echo "package: $(cd "$top" && ls build/win32/velplugins-*.zip)"
 echo "Linux plug-ins: $(cd "$top" && ls build/native/velplugins-*-linux-x86_64.tar.gz)"
 echo "Windows x86_64 plug-ins: $(cd "$top" && ls build/win64/velplugins-*-win64.zip)"

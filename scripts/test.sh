@@ -10,15 +10,17 @@ scripts/deps.sh test
 jobs=$(nproc)
 dawjobs=$(( jobs < 8 ? jobs : 8 ))
 
-CXX=clang++-14 cmake -S . -B build/native -G Ninja -DWERROR=ON
+cmake --preset native -DWERROR=ON
 cmake --build build/native
+# clang-tidy over the files the latest commit touched (scripts/tidy.sh; TIDY_BASE for another
+# base, e.g. the branch a change starts from).
+scripts/tidy.sh "${TIDY_BASE:-HEAD~1}"
 # The DAW runs (label "daw", about ten seconds each, each an Ardour of its own) come after the
 # others, at most eight at a time.
 (cd build/native && ctest --output-on-failure --timeout 600 -j "$jobs" -LE daw)
 (cd build/native && ctest --output-on-failure --timeout 600 -j "$dawjobs" -L daw)
 
-cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DNATIVE_DIR="$top/build/native" -DWERROR=ON
+cmake --preset win32 -DWERROR=ON
 cmake --build build/win32
 # The tests start and end the build's Wine server themselves (tests/support/wineserver.sh);
 # winejob.sh ends whatever Wine processes of that prefix are left if the run is cut short.
@@ -29,11 +31,9 @@ WINEPREFIX="$top/build/win32/wineprefix" scripts/winejob.sh \
 # The cross builds (Windows x86_64 under 64-bit Wine in a prefix of the build's own, Linux
 # aarch64 under user-mode qemu): their plug-ins in our hosts built for them against the native
 # ones, and their packages.
-for cross in win64:mingw-x86_64 arm64:aarch64-linux; do
-  dir=build/${cross%%:*}
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/${cross#*:}.cmake" -DPLUGINS_ONLY=ON \
-    -DNATIVE_DIR="$top/build/native" -DWERROR=ON
-  cmake --build "$dir"
+for cross in win64 arm64; do
+  cmake --preset "$cross" -DWERROR=ON
+  cmake --build "build/$cross"
 done
 WINEPREFIX="$top/build/win64/wineprefix" scripts/winejob.sh \
   sh -c 'cd build/win64 && ctest --output-on-failure --timeout 600 -j "$1"' sh "$jobs"
