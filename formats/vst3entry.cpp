@@ -18,7 +18,7 @@
 #error "formats/vst3entry.cpp reaches into DPF 1.6's VST3 internals: check it against this DPF"
 #endif
 #define GetPluginFactory dpfpluginfactory
-#include <DistrhoPluginMain.cpp>
+#include <DistrhoPluginMain.cpp> // NOLINT(bugprone-suspicious-include): its entry, compiled here
 #undef GetPluginFactory
 
 namespace {
