@@ -91,10 +91,10 @@ private:
     void put(const float* l, const float* r, uint32_t frames)
     {
         const uint32_t first = size - written < frames ? size - written : frames;
-        std::memcpy(&left[written], l, first * sizeof(float));
-        std::memcpy(&right[written], r, first * sizeof(float));
-        std::memcpy(&left[0], l + first, (frames - first) * sizeof(float));
-        std::memcpy(&right[0], r + first, (frames - first) * sizeof(float));
+        std::memcpy(left.data() + written, l, first * sizeof(float));
+        std::memcpy(right.data() + written, r, first * sizeof(float));
+        std::memcpy(left.data(), l + first, (frames - first) * sizeof(float));
+        std::memcpy(right.data(), r + first, (frames - first) * sizeof(float));
         written = (written + frames) % size;
     }
 

@@ -27,7 +27,7 @@ float* wavread(const char* path, size_t* frames)
     while (fread(chunk, 1, 8, f) == 8) {
         uint32_t size = le32(chunk + 4);
         if (memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-            if (fread(fmt, 1, 16, f) != 16 || fseek(f, (long)(size - 16 + (size & 1)), SEEK_CUR) != 0)
+            if (fread(fmt, 1, 16, f) != 16 || fseek(f, (long)size - 16 + (long)(size & 1), SEEK_CUR) != 0)
                 goto bad;
             format = le16(fmt);
             channels = le16(fmt + 2);
@@ -54,7 +54,7 @@ float* wavread(const char* path, size_t* frames)
             fclose(f);
             *frames = count / 2;
             return out;
-        } else if (fseek(f, (long)(size + (size & 1)), SEEK_CUR) != 0) {
+        } else if (fseek(f, (long)size + (long)(size & 1), SEEK_CUR) != 0) {
             goto bad;
         }
     }

@@ -1,8 +1,13 @@
 #include "common/values.h"
+#include "common/paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -144,8 +149,6 @@ TEST(value_encoding, writer_bytes)
 
 } // namespace
 
-#include "common/paths.h"
-
 namespace {
 
 TEST(paths, settings_file_beside_the_library)
@@ -168,11 +171,6 @@ TEST(paths, settings_file_beside_the_library)
 }
 
 } // namespace
-
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -204,7 +202,7 @@ TEST(settings_text, byte_order_marks)
         {"UTF-16 BE", utf16(false, units), text},
         {"a lone low surrogate, a high one before a letter and one at the end",
          utf16(true, {0xDC00, 'a', 0xD800, 'b', 0xD801}), "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
-        {"a last odd byte", utf16(false, {'7'}) + "\x00", "7"},
+        {"a last odd byte", utf16(false, {'7'}) + std::string(1, '\0'), "7"},
         {"only the UTF-16 mark", "\xFF\xFE", ""},
         {"only the UTF-8 mark", "\xEF\xBB\xBF", ""},
         {"a mark's start is no mark", "\xEF\xBB" "5\r\n", "\xEF\xBB" "5\r\n"},
@@ -265,12 +263,6 @@ TEST(settings_text, long_lines_are_cut_and_the_rest_read)
 }
 
 } // namespace
-
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
 
 namespace {
 

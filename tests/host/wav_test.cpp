@@ -101,7 +101,7 @@ TEST(wav, chunks_after_the_data_are_not_played)
     const std::string samples("\x00\x40\x00\x80\x00\x20\x00\xC0", 8);
     std::string file = wavbytes({1, 2, 44100, 16, false}, samples) + "LIST";
     put(file, 26, 4);
-    file += "INFOISFT" + std::string("\x0E\x00\x00\x00", 4) + "plughost test\0";
+    file += "INFOISFT" + std::string("\x0E\x00\x00\x00", 4) + std::string("plughost test\0", 14);
     const uint32_t riff = static_cast<uint32_t>(file.size() - 8);
     std::memcpy(&file[4], &riff, 4);
     FILE* f = memoryfile(file);
