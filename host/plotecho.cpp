@@ -110,19 +110,16 @@ std::string echopicture(const std::string& title, const echolevels& e, const tim
     return svg.finish();
 }
 
-std::string echotypename(int32_t type)
+// A tap's four parameters: "echo1 on, echo1 volume 70 %, echo1 delay 250 ms, echo1 feedback
+// 60 %".
+std::string taptext(const echoparams& p, int tap)
 {
-    const std::vector<std::string>& names = echoparameters()[echotypeparameter].items;
-    if (type >= 1 && type <= static_cast<int32_t>(names.size()))
-        return "type " + std::to_string(type) + " (" + names[type - 1] + ")";
-    return "type " + std::to_string(type) + " (silent)";
-}
-
-std::string taptext(const echoparams& p, int t)
-{
-    return "tap " + std::to_string(t) + (p.tapon[t] == 1 ? ": on" : ": off") + ", volume " +
-           plain(p.tapvol[t]) + ", " + plain(p.tapdelay[t]) + " ms, feedback " +
-           plain(p.tapfeedback[t]);
+    std::string text;
+    for (tapfield f : {tapfield::on, tapfield::vol, tapfield::delay, tapfield::feedback}) {
+        const int i = echotapparameter(tap, f);
+        text += (text.empty() ? "" : ", ") + parametertext(echoparameters()[i], echovalue(p, i));
+    }
+    return text;
 }
 
 // Whether the right channel's impulse gives the left one's response mirrored, as an effect
@@ -160,8 +157,11 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
         lines.push_back("The DLL read no velmora.ini beside it: the echo is silent until its editor "
                         "or a settings file sets it.");
     } else {
-        lines.push_back(echotypename(p.echotype) + "; " + taptext(p, 1) + "; " + taptext(p, 2));
-        lines.push_back(taptext(p, 3) + "; " + taptext(p, 4));
+        // A line for each tap, the type before the first.
+        const parameter& type = echoparameters()[echotypeparameter];
+        lines.push_back(parametertext(type, echovalue(p, echotypeparameter)) + "; " + taptext(p, 1));
+        for (int t = 2; t <= 4; t++)
+            lines.push_back(taptext(p, t));
     }
     double measured = r.stream[0].size() / 2 / framerate;
     lines.push_back("Measured through pluginproc: " + format("%.1f", measured) +

@@ -107,14 +107,6 @@ std::string eqpicture(const std::string& title, const eqcurves& c, const std::ve
     return svg.finish();
 }
 
-std::string eqtypename(int32_t type)
-{
-    const std::vector<std::string>& names = eqparameters()[eqtype].items;
-    if (type >= 0 && type < static_cast<int32_t>(names.size()))
-        return "type " + std::to_string(type) + " (" + names[type] + ")";
-    return "type " + std::to_string(type) + " (filters as equal)";
-}
-
 std::string hertz(int32_t f) { return std::to_string(f) + " Hz"; }
 
 } // namespace
@@ -136,12 +128,10 @@ std::string eqplot(const std::string& title, const impulseresponses& r, bool set
         lines.push_back("The DLL read no velbrin.ini beside it: it outputs 0.0 until its editor or "
                         "a settings file sets it.");
     } else {
-        std::string gains = "low " + decibels(textvalue(p.lowtext)) + ", mid " +
-                            decibels(textvalue(p.midtext)) + ", high " +
-                            decibels(textvalue(p.hightext));
-        lines.push_back(gains + "; mid frequency " + hertz(p.midfreq) + "; output gain " +
-                        decibels(textvalue(p.gaintext)) + "; order " + std::to_string(p.order) +
-                        "; " + eqtypename(p.type));
+        std::string values;
+        for (int i = 0; i < eqparametercount; i++)
+            values += (i ? ", " : "") + parametertext(eqparameters()[i], eqvalue(p, i));
+        lines.push_back(values);
         if (p.type == 0) {
             lines.push_back("Bypassed: only the output gain applies.");
         } else {

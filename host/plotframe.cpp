@@ -95,6 +95,25 @@ std::vector<std::string> wrap(const std::vector<std::string>& lines, size_t maxc
     return out;
 }
 
+std::string parametertext(const parameter& p, double value)
+{
+    const std::string name = p.name;
+    switch (p.kind) {
+    case paramkind::toggle:
+        return name + (value == 1 ? " on" : " off");
+    case paramkind::choice:
+        if (value >= 0 && value < static_cast<double>(p.items.size()) && value == std::floor(value))
+            return name + " " + p.items[static_cast<size_t>(value)];
+        return name + " " + plain(value) + " (none of the list)";
+    case paramkind::stepped:
+        break;
+    }
+    if (p.unit == paramunit::db)
+        return name + " " + decibels(value);
+    const std::string unit = unittext(p.unit);
+    return name + " " + plain(value) + (unit.empty() ? "" : " " + unit);
+}
+
 int pictureheight(size_t captionlines)
 {
     return static_cast<int>(captiontop + captionstep * (std::max<size_t>(captionlines, 3) - 1) + 10);

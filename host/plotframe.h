@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/description.h"
 #include "host/svg.h"
 
 namespace frame {
@@ -41,6 +42,11 @@ void legend(svgdoc& svg, const char* leftclass, const char* lefttext, const char
 // Lines of at most maxchars, broken at blanks: about what fits the picture's width at the
 // caption's size in the usual sans-serif faces.
 std::vector<std::string> wrap(const std::vector<std::string>& lines, size_t maxchars = 118);
+
+// One parameter in the caption, in its table's words and unit: "low +4 dB", "midfreq 800 Hz",
+// "order 3", "type equal", "echo1 on", "echo1 volume 70 %". A choice's value that is none of
+// its list reads "type -1 (none of the list)".
+std::string parametertext(const parameter& p, double value);
 
 // The picture's height for a caption of that many lines.
 int pictureheight(size_t captionlines);
