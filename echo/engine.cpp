@@ -71,15 +71,27 @@ __attribute__((noinline)) float echoengine::earlymix()
     return a;
 }
 
-// floor(ms x rate / 1000) x 2, bounded while still a double so that no delay, however
-// large or whatever NaN, reaches an undefined conversion. NaN counts as no delay.
-int32_t echoengine::delaysamples(float ms) const
+namespace {
+
+// Bounded while still a double, so that no delay, however large or whatever NaN, reaches an
+// undefined conversion. NaN counts as no delay.
+int32_t delayof(float ms, int32_t rate, int32_t longest)
 {
-    double d = std::floor(static_cast<double>(ms) * samplerate / 1000) * 2;
+    double d = std::floor(static_cast<double>(ms) * rate / 1000) * 2;
     if (!(d >= shortestdelay))
         return shortestdelay;
     return static_cast<int32_t>(std::min<double>(d, longest));
 }
+
+} // namespace
+
+int32_t echodelaysamples(float ms, int32_t rate)
+{
+    rate = boundedrate(rate);
+    return delayof(ms, rate, linesfor(rate) - 4);
+}
+
+int32_t echoengine::delaysamples(float ms) const { return delayof(ms, samplerate, longest); }
 
 void echoengine::update(const echoparams& p) { update(p, 1.0f); }
 

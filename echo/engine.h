@@ -17,6 +17,11 @@ constexpr int32_t shortestdelay = 2;
 constexpr int32_t longestdelayms = 2000; // the longest delay the editor offers
 constexpr double tapconstant = 0.0000001; // added to every tap output
 
+// The delay in calls (samples of the interleaved stream) of a tap set to ms at that rate, as
+// the engine derives it: floor(ms x rate / 1000) x 2, at least shortestdelay and at most what
+// the rate's lines hold (longestdelay at the default rate). A tap reads it + 1 calls back.
+int32_t echodelaysamples(float ms, int32_t rate = defaultrate);
+
 // The parameters. Taps are numbered 1 to 4; slot 0 is never read. Writers change them only
 // while they hold the writer lock, and then call update before letting go of it.
 struct echoparams {

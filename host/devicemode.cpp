@@ -19,6 +19,7 @@
 #include "device/record.h"
 #include "host/exported.h"
 #include "host/plughost.h"
+#include "host/plugin.h"
 #include "host/widepath.h"
 
 namespace {
@@ -106,15 +107,10 @@ int devicemode(int argc, char** argv)
     }
     const device_record asked = record;
 
-    // By its full path, as effect mode loads a plug-in: a bare name would make Windows search
-    // its folders, plughost's own first, and load whatever DLL of that name it finds there.
-    const std::wstring path = widefullpath(argv[0]);
-    HMODULE dll = LoadLibraryW(path.c_str());
-    if (!dll) {
-        std::fprintf(stderr, "plughost: cannot load %s: %s\n", utf8text(path).c_str(),
-                     errortext(GetLastError()).c_str());
+    // By its full path, as the effect modes load a plug-in.
+    HMODULE dll = loaddll(utf8fullpath(argv[0]));
+    if (!dll)
         return 1;
-    }
     deviceplugin p;
     p.isany = exported<recordproc>(dll, "PLUG_ISANY@4");
     p.init = exported<recordproc>(dll, "PLUG_INIT@4");

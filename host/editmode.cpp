@@ -14,27 +14,20 @@
 #include <string>
 #include <vector>
 
-#include "common/description.h"
 #include "common/paths.h"
-#include "host/effects.h"
 #include "host/exported.h"
 #include "host/outfile.h"
+#include "host/plugin.h"
 #include "host/wav.h"
 #include "host/widepath.h"
 
 namespace {
 
-using cproc = float(__cdecl*)(float);
-using stdproc = float(__stdcall*)(float);
-using exportproc = int(__cdecl*)();
-
+// The effect, loaded as every mode loads it, and the exports that open and close its editor.
 struct editedplugin {
-    exportproc init = nullptr;
-    exportproc start = nullptr;
-    exportproc close = nullptr;
-    cproc c = nullptr;
-    stdproc std = nullptr;
-    float process(float x) const { return c ? c(x) : std(x); }
+    plugin effect;
+    plugin::initproc start = nullptr;
+    plugin::initproc close = nullptr;
 };
 
 // The audio side: reads the input block by block, starting again at its first sample when it
@@ -87,7 +80,7 @@ DWORD WINAPI soundthread(void* param)
         }
         tofloats(raw.data(), got * 2, run.info, samples.data());
         for (float& x : samples)
-            x = run.plugin->process(x);
+            x = run.plugin->effect(x);
         if (!writeout(*run.out, samples.data(), samples.size() * sizeof(float))) {
             run.error = run.out->error;
             return 0;
@@ -161,34 +154,19 @@ int editmode(int argc, char** argv)
         run.in = in.get();
     }
 
-    HMODULE dll = LoadLibraryW(widetext(dllpath).c_str());
-    if (!dll) {
-        std::fprintf(stderr, "plughost: cannot load %s (%s)\n", dllpath.c_str(),
-                     errortext(GetLastError()).c_str());
+    editedplugin edited;
+    if (!loadplugin(dllpath, edited.effect))
         return 1;
-    }
-    editedplugin plugin;
-    plugin.init = exported<exportproc>(dll, "plugininit");
-    plugin.start = exported<exportproc>(dll, "startpluginmain");
-    plugin.close = exported<exportproc>(dll, "closepluginmain");
-    // Which effect it is, by its export table's name for itself (kept by a renamed copy), else
-    // by its file name; the effect's description names its sample export.
-    const effectdescription* effect = effectnamed(exportname(dll));
-    if (!effect)
-        effect = effectnamed(dllpath);
-    if (effect && effect->stdcallsample)
-        plugin.std = exported<stdproc>(dll, effect->sampleexport);
-    else if (effect)
-        plugin.c = exported<cproc>(dll, effect->sampleexport);
-    if (!plugin.init || !plugin.start || !plugin.close || (!plugin.c && !plugin.std)) {
+    edited.start = exported<plugin::initproc>(edited.effect.dll, "startpluginmain");
+    edited.close = exported<plugin::initproc>(edited.effect.dll, "closepluginmain");
+    if (!edited.effect.init || !edited.start || !edited.close) {
         std::fprintf(stderr, "plughost: %s is no effect plug-in with an editor\n", dllpath.c_str());
         return 1;
     }
 
     outfile out;
     if (sound) {
-        const std::string settings =
-            utf8text(folderof(widetext(dllpath))) + "\\" + effect->settingsname;
+        const std::string settings = settingspath(dllpath, edited.effect);
         std::string conflict = outputconflict(argv[2], {{argv[1], "the input"},
                                                         {dllpath, "the plug-in"},
                                                         {settings, "the plug-in's settings file"}});
@@ -204,14 +182,14 @@ int editmode(int argc, char** argv)
             return 1;
         }
         run.out = &out;
-        run.plugin = &plugin;
+        run.plugin = &edited;
     }
-    if (plugin.init() != 0)
+    if (edited.effect.init() != 0)
         std::fprintf(stderr, "plughost: no settings file beside the plug-in yet; the editor "
                              "writes one when it closes\n");
 
     HANDLE thread = sound ? CreateThread(nullptr, 0, soundthread, &run, 0, nullptr) : nullptr;
-    plugin.start();
+    edited.start();
     // The editor is open from its window's arrival to its departure.
     for (int i = 0; i < 300 && !editorshown(); i++)
         Sleep(100);
@@ -219,7 +197,7 @@ int editmode(int argc, char** argv)
         std::fprintf(stderr, "plughost: the editor window did not open\n");
     while (editorshown())
         Sleep(100);
-    plugin.close();
+    edited.close();
     if (!sound)
         return 0;
 

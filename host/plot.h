@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-constexpr double framerate = 44100;
+#include "echo/engine.h"
+
+constexpr double framerate = defaultrate;
 
 // The interleaved stream's answer to an impulse 1.0 on one channel: stream[c][k] is the output
 // k calls after the impulse, which is call c of a fresh start (c = 0 the left channel, 1 the
@@ -34,9 +36,12 @@ impulseresponses measureresponses(const sampleproc& proc, const restartproc& res
 
 // The equalizer's runs: one second per channel. The echo's: until quiet for longer than the
 // longest delay a tap can read, or 10 s.
-constexpr size_t eqcalls = 2 * 44100;
-constexpr size_t echocalls = 2 * 441000;
-constexpr size_t echoquietcalls = 191998;
+constexpr size_t eqcalls = 2 * defaultrate;
+constexpr size_t echocalls = 2 * 10 * defaultrate;
+constexpr size_t echoquietcalls = longestdelay + 2; // a tap reads its delay + 1 calls back
+
+// 20 log10 of a magnitude; -infinity for 0.
+double todb(double magnitude);
 
 // One channel's response to its own impulse, one value per frame.
 std::vector<double> ownchannel(const impulseresponses& r, int channel);

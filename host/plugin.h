@@ -37,14 +37,22 @@ inline const effectdescription* effectof(HMODULE dll, const std::string& path)
     return e ? e : effectnamed(path);
 }
 
-inline bool loadplugin(const std::string& path, plugin& p)
+// Any DLL by its full path (a bare name would make Windows search its folders, plughost's own
+// first, and load whatever DLL of that name it finds there), or null with the message.
+inline HMODULE loaddll(const std::string& path)
 {
-    p.dll = LoadLibraryW(widetext(path).c_str());
-    if (!p.dll) {
+    HMODULE dll = LoadLibraryW(widetext(path).c_str());
+    if (!dll)
         std::fprintf(stderr, "plughost: cannot load %s: %s\n", path.c_str(),
                      errortext(GetLastError()).c_str());
+    return dll;
+}
+
+inline bool loadplugin(const std::string& path, plugin& p)
+{
+    p.dll = loaddll(path);
+    if (!p.dll)
         return false;
-    }
     p.init = exported<plugin::initproc>(p.dll, "plugininit");
     p.effect = effectof(p.dll, path);
     if (p.effect && p.effect->stdcallsample)

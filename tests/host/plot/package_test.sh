@@ -40,7 +40,7 @@ done
 cmp -s velmora.ini "$top/echo/starter/velmora.ini" || fail "velmora.ini is not the starter file"
 cmp -s velbrin.ini "$top/equalizer/starter/velbrin.ini" || fail "velbrin.ini is not the starter file"
 
-python3 "$svgcheck" velmora.svg echo "the starter velmora.ini" "type 3 (serial)" >/dev/null \
+python3 "$svgcheck" velmora.svg echo "the starter velmora.ini" "type serial" >/dev/null \
   || fail "velmora.svg"
 python3 "$svgcheck" velbrin.svg eq "the starter velbrin.ini" "order 3" >/dev/null || fail "velbrin.svg"
 for preset in save/*.mora save/*.brin; do

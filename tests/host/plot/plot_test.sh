@@ -25,13 +25,14 @@ plot() { # plot <dll> <out.svg> [title]: runs plughost plot, keeping its message
 # at 250 ms and 0.5 x 0.5 at 375 ms (16537 frames), on the right output.
 plot velbrin.dll eq.svg || fail "plot velbrin.dll: $(cat err.txt)"
 grep "process time" err.txt
-python3 "$check" eq.svg eq "order 3" "type 1 (equal)" "mid frequency 800 Hz" "low +4 dB" \
+python3 "$check" eq.svg eq "order 3" "type equal" "midfreq 800 Hz" "low +4 dB" "gain -1 dB" \
   "395 Hz" "1290 Hz" "mid 800 Hz" "response to silence" eq-at=20:2.96 eq-at=20000:0 \
   || fail "the equalizer's picture"
 plot velmora.dll echo.svg || fail "plot velmora.dll: $(cat err.txt)"
 grep "process time" err.txt
-python3 "$check" echo.svg echo "type 3 (serial)" "tap 1: on, volume 0.7, 250 ms, feedback 0.6" \
-  "tap 3: off" "1e-7 per tap" "tap 1" "tap 2" spike=0.25:-7.535 spike=0.37497:-12.041 \
+python3 "$check" echo.svg echo "type serial" \
+  "echo1 on, echo1 volume 70 %, echo1 delay 250 ms, echo1 feedback 60 %" \
+  "echo3 off" "1e-7 per tap" "tap 1" "tap 2" spike=0.25:-7.535 spike=0.37497:-12.041 \
   || fail "the echo's picture"
 
 # A title of the user's own, with characters XML must escape.

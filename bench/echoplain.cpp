@@ -1,4 +1,4 @@
-#include "tests/echo/bench/plain.h"
+#include "bench/echoplain.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,13 +1,15 @@
-// The echo engine's per-sample process against a plain rendering of the same formulas (plain.cpp),
-// in one process: both are called through the same kind of pointer over the same input, their
-// runs interleaved, and the best of several runs counts. Prints ns per sample and the ratio,
-// and whether the two gave the same bits; it passes or fails nothing.
+// The echo engine's per-sample process against a plain rendering of the same formulas
+// (echoplain.cpp), in one process, over a second of the benchmarks' signal with their settings
+// (bench/signal.h, bench/settings.h): both are called through the same kind of pointer over the
+// same input, their runs interleaved, and the best of several runs counts. Prints ns per sample
+// and the ratio, and whether the two gave the same bits; it passes or fails nothing.
+#include "bench/echoplain.h"
+#include "bench/settings.h"
+#include "bench/signal.h"
 #include "echo/engine.h"
-#include "tests/echo/bench/plain.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,43 +25,18 @@ __attribute__((noinline)) float identity(float x) { return x; }
 echoengine engine;
 __attribute__((noinline)) float engineproc(float x) { return engine.process(x); }
 
-// A second of music-like stereo: a few partials with a slow swell, and a little noise.
-std::vector<float> musiclike()
-{
-    std::vector<float> s(88200);
-    uint32_t noise = 12345;
-    for (size_t i = 0; i < s.size(); i++) {
-        double t = (i / 2) / 44100.0;
-        double swell = 0.5 + 0.5 * std::sin(2 * 3.14159265 * 0.5 * t);
-        double v = 0.3 * std::sin(2 * 3.14159265 * 220 * t) +
-                   0.15 * std::sin(2 * 3.14159265 * 331 * t) +
-                   0.08 * std::sin(2 * 3.14159265 * 1234 * t + (i & 1));
-        noise = noise * 1664525 + 1013904223;
-        s[i] = static_cast<float>(swell * v + 0.02 * ((noise >> 8) / 16777216.0 - 0.5));
-    }
-    return s;
-}
-
 struct benchcase {
     const char* label;
     int32_t type;
     int32_t on[5];
 };
 
-// The settings of plughost's benchmark: 100, 150, 200, 250 ms; volumes 1.0, 0.8, 0.6, 0.4;
-// feedback 0.5 each; some cases with fewer taps on.
+// The benchmarks' settings, some cases with fewer taps on.
 echoparams paramsof(const benchcase& c)
 {
-    const float vol[5] = {0, 1.0f, 0.8f, 0.6f, 0.4f};
-    const float delay[5] = {0, 100, 150, 200, 250};
-    echoparams p = {};
-    for (int t = 1; t <= 4; t++) {
-        p.tapvol[t] = vol[t];
-        p.tapdelay[t] = delay[t];
-        p.tapfeedback[t] = 0.5f;
+    echoparams p = benchecho(c.type - 1);
+    for (int t = 1; t <= 4; t++)
         p.tapon[t] = c.on[t];
-    }
-    p.echotype = c.type;
     return p;
 }
 
@@ -102,7 +79,7 @@ int main(int argc, char** argv)
 {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int rounds = 20; // 1.8 M samples per run
-    const std::vector<float> music = musiclike();
+    const std::vector<float> music = interleaved(benchsignal(defaultrate, defaultrate));
 
     const benchcase cases[] = {
         {"type 1 (off)", 1, {0, 1, 1, 1, 1}},

@@ -1,10 +1,13 @@
-// Both engines' block paths beside their per-sample paths, over the same second of
-// music-like stereo: per-sample through a forwarding function as a DLL's export calls it,
-// blocks of 1024 frames from separate left and right buffers. Prints ns per sample (a frame
+// Both engines' block paths beside their per-sample paths, over the same second of the
+// benchmarks' signal with their settings (bench/signal.h, bench/settings.h): per-sample
+// through a forwarding function as a DLL's export calls it, blocks of 1024 frames from
+// separate left and right buffers. Prints ns per sample (a frame
 // is two samples), the median of interleaved runs, and whether both paths gave the same bits;
 // it passes or fails nothing.
 //
 //   blocks_bench [runs]
+#include "bench/settings.h"
+#include "bench/signal.h"
 #include "echo/engine.h"
 #include "equalizer/design.h"
 #include "equalizer/filterbank.h"
@@ -17,39 +20,24 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t blockframes = 1024;
 constexpr int rounds = 10; // seconds of sound per run
-constexpr double pi = 3.14159265358979323846;
 
 struct stereo {
     std::vector<float> left, right, interleaved;
 };
 
-// A second of music-like stereo: a few partials with a slow swell, and a little noise.
-stereo musiclike()
+// A second of the benchmarks' signal, in the two forms the engines take.
+stereo benchsecond()
 {
-    stereo s;
-    uint32_t noise = 12345;
-    for (int i = 0; i < 44100; i++) {
-        double t = i / 44100.0;
-        double swell = 0.5 + 0.5 * std::sin(2 * pi * 0.5 * t);
-        float ch[2];
-        for (int c = 0; c < 2; c++) {
-            double v = 0.3 * std::sin(2 * pi * 220 * t) + 0.15 * std::sin(2 * pi * 331 * t) +
-                       0.08 * std::sin(2 * pi * 1234 * t + c);
-            noise = noise * 1664525 + 1013904223;
-            ch[c] = static_cast<float>(swell * v + 0.02 * ((noise >> 8) / 16777216.0 - 0.5));
-        }
-        s.left.push_back(ch[0]);
-        s.right.push_back(ch[1]);
-        s.interleaved.push_back(ch[0]);
-        s.interleaved.push_back(ch[1]);
-    }
-    return s;
+    stereosignal s = benchsignal(defaultrate, defaultrate);
+    std::vector<float> both = interleaved(s);
+    return {std::move(s.left), std::move(s.right), std::move(both)};
 }
 
 volatile float sink;
@@ -109,36 +97,8 @@ void print(const std::string& label, const timing<engine>& t)
                 t.differ ? (std::to_string(t.differ) + " frames differ").c_str() : "same bits");
 }
 
-// The settings of plughost's benchmark: 100, 150, 200, 250 ms; volumes 1.0, 0.8, 0.6, 0.4;
-// feedback 0.5 each.
-echoparams echoof(int32_t type)
-{
-    const float vol[5] = {0, 1.0f, 0.8f, 0.6f, 0.4f};
-    const float delay[5] = {0, 100, 150, 200, 250};
-    echoparams p = {};
-    for (int t = 1; t <= 4; t++) {
-        p.tapvol[t] = vol[t];
-        p.tapdelay[t] = delay[t];
-        p.tapfeedback[t] = 0.5f;
-        p.tapon[t] = 1;
-    }
-    p.echotype = type;
-    return p;
-}
-
-// Band gains +6, 0 and -6 dB around 800 Hz, as plughost's benchmark has them.
-eqparams eqof(int32_t order, int32_t type)
-{
-    eqparams p = {};
-    p.lowg = static_cast<float>(std::pow(10.0, 6 / 20.0));
-    p.midg = 1.0f;
-    p.highg = static_cast<float>(std::pow(10.0, -6 / 20.0));
-    p.outgain = 1.0f;
-    p.midfreq = 800;
-    p.order = order;
-    p.type = type;
-    return p;
-}
+// The benchmarks' settings with an engine's echo type (1 off, 2 combine, 3 serial).
+echoparams echoof(int32_t type) { return benchecho(type - 1); }
 
 // The plug-ins' live engine beside the dll engine, both through the block path in 1024-frame
 // blocks: steady settings, and a continuous ramp of tap 1's volume between 50 and 150 % with a
@@ -195,7 +155,7 @@ int main(int argc, char** argv)
     std::printf("(a sanitizer build: these figures say little)\n");
 #endif
 #endif
-    const stereo s = musiclike();
+    const stereo s = benchsecond();
     std::printf("blocks_bench: median of %d interleaved runs of %d s of stereo, ns per sample\n", runs, rounds);
     std::printf("%-28s %11s %11s %7s  %s\n", "case", "per-sample", "block", "ratio", "output");
 
@@ -234,8 +194,8 @@ int main(int argc, char** argv)
         for (int32_t order = 1; order <= (type == 0 ? 1 : 5); order++) {
             filterbank a, b;
             eqdesigner wa, wb;
-            wa.design(eqof(order, type), a);
-            wb.design(eqof(order, type), b);
+            wa.design(bencheq(order, type), a);
+            wb.design(bencheq(order, type), b);
             timing<filterbank> t;
             for (int r = 0; r < runs; r++)
                 t.run(a, b, s, r == 0);

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Times a whole plughost run of velmora.dll (serial, four taps) against sox's echos with four
-# taps over the same 10-minute stereo file, both writing 32-bit float, best of three each.
-# Run scripts/main.sh (or the cross build) first.
+# Times a whole plughost run of velmora.dll (serial, the benchmarks' four taps: bench/settings.h)
+# against sox's echos with four taps over the same 10-minute stereo file, both writing 32-bit
+# float, best of three each. Run scripts/main.sh (or the cross build) first.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -11,9 +11,9 @@ mkdir -p "$work"
 cp build/win32/dist/velmora.dll build/win32/dist/plughost.exe "$work"/
 [ -f "$work/long.wav" ] || sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 600 pinknoise gain -6
 
-# The benchmark's four taps: 100, 150, 200, 250 ms, volumes 1.0, 0.8, 0.6, 0.4, feedback 0.5.
-(cd "$work" && wine "$top/build/win32/host/makesettings.exe" velmora.ini type=serial \
-  tap1=1,100,0.5,1 tap2=0.8,150,0.5,1 tap3=0.6,200,0.5,1 tap4=0.4,250,0.5,1)
+# The benchmarks' four taps, serial (type 2): 100, 150, 200, 250 ms, volumes 1.0, 0.8, 0.6, 0.4,
+# feedback 0.5; sox's echos has no feedback, its decays step down alike.
+(cd "$work" && wine "$top/build/win32/bench/benchsettings.exe" velmora.ini 2)
 
 best() { # best wall time in seconds of three runs of "$@"
   b=""

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Times our LV2 plug-ins against the LV2 plug-ins a Linux user would pick instead, with lv2bench
-# (bench/lv2bench.cpp): the same in-memory 10-minute stereo signal, 1024-frame blocks, each
+# (bench/lv2bench/): the benchmarks' in-memory 10-minute stereo signal, 1024-frame blocks, each
 # plug-in's own cost (its runs less the host's bypass copy, timed alternately with them) as the
 # median of 9 runs over three passes. One run of this script makes the whole table, on one
 # machine, and writes it to docs/bench-peers.md as well as printing it.
 #
-#   scripts/bench-peers.sh [lv2bench options, e.g. --seconds 60 for a quick look]
+#   bench/peers.sh [lv2bench options, e.g. --seconds 60 for a quick look]
 #
 # Our rows need velmora.lv2 and velbrin.lv2 in build/native; without them they are left out
 # with a note. The peers come from Debian: lsp-plugins-lv2, calf-plugins, x42-plugins.
@@ -30,6 +30,7 @@ fi
 [ -f build/native/build.ninja ] || CXX=clang++-14 cmake -S . -B build/native -G Ninja
 cmake --build build/native
 bench=build/native/bench/lv2bench
+settings=build/native/bench/benchsettings
 passes=3 runs=3
 options="--runs $runs --seconds 600 $*"
 
@@ -59,13 +60,13 @@ for name in velmora velbrin; do
   fi
 done
 
-# The rows: work | plug-in | URI | settings. Taps of 100, 150, 200 and 250 ms at volumes 1.0,
-# 0.8, 0.6 and 0.4 with feedback 0.5 where the plug-in has it; three bands with crossovers or
-# corners at 337 and 1560 Hz around 800 Hz, low +6 dB, mid 0 dB, high -6 dB; the peers' bell at
-# 800 Hz gets +1 dB, as some peers skip a band at 0 dB and would then run two bands, not three.
-taps="tap1on=1 tap1vol=100 tap1delay=100 tap1feedback=50 tap2on=1 tap2vol=80 tap2delay=150 \
-tap2feedback=50 tap3on=1 tap3vol=60 tap3delay=200 tap3feedback=50 tap4on=1 tap4vol=40 \
-tap4delay=250 tap4feedback=50"
+# The rows: work | plug-in | URI | settings. Ours take the benchmarks' settings (bench/settings.h):
+# taps of 100, 150, 200 and 250 ms at volumes 1.0, 0.8, 0.6 and 0.4 with feedback 0.5, and the
+# peers the same where they have it; three bands with crossovers or corners at 337 and 1560 Hz
+# around 800 Hz, low +6 dB, mid 0 dB, high -6 dB; the peers' bell at 800 Hz gets +1 dB, as some
+# peers skip a band at 0 dB and would then run two bands, not three.
+taps=$("$settings" echo)
+bands=$("$settings" equalizer)
 lsp=http://lsp-plug.in/plugins/lv2
 calf=http://calf.sourceforge.net/plugins
 rows=$(mktemp)
@@ -86,13 +87,12 @@ dg0=1 dm1=1 dt1=150 dg1=0.8 dm2=1 dt2=200 dg2=0.6 dm3=1 dt3=250 dg3=0.4"
 time_l=1 time_r=2 feedback=0.5 amount=1"
   if [ -n "$velbrin" ]; then
     for order in 1 2 3 4 5; do
-      echo "equalizer, 3 bands|velbrin, order $order|$velbrin|low=6 mid=0 high=-6 midfreq=800 \
-gain=0 order=$order type=1"
+      echo "equalizer, 3 bands|velbrin, order $order|$velbrin|$bands order=$order type=1"
     done
     # The cost while a host automates the mid gain: a new value every block, so the bank is
     # always crossfading to a new design.
-    echo "equalizer, 3 bands, mid gain ramping|velbrin, order 3|$velbrin|low=6 mid=0 high=-6 \
-midfreq=800 gain=0 order=3 type=1 --sweep mid=-6:6"
+    echo "equalizer, 3 bands, mid gain ramping|velbrin, order 3|$velbrin|$bands order=3 type=1 \
+--sweep mid=-6:6"
   fi
   echo "equalizer, 3 bands|lsp para equalizer x16 stereo|$lsp/para_equalizer_x16_stereo|ft_0=5 \
 f_0=337 g_0=2 ft_1=1 f_1=800 g_1=1.122 q_1=0.7 ft_2=3 f_2=1560 g_2=0.5"
@@ -151,7 +151,7 @@ machine=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 {
   echo "# Speed against peers"
   echo
-  echo "Made by \`scripts/bench-peers.sh\` in one run on $(date -u +%Y-%m-%d), $machine, $(nproc) cores."
+  echo "Made by \`bench/peers.sh\` in one run on $(date -u +%Y-%m-%d), $machine, $(nproc) cores."
   echo "Each plug-in's own cost in ns per channel sample, timed by lv2bench (\`bench/\`): $signal."
   echo "Each row's figures are over $count runs: $passes passes over all the rows, each timing a"
   echo "row $runs times after a warm-up, alternately with the host's bypass (a copy of input to"

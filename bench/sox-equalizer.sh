@@ -4,7 +4,7 @@
 # and prints the ratio. Bypass runs of both (velbrin type 0, sox without an effect) show
 # what reading and writing the files cost, so that the filtering alone can be compared too.
 #
-#   scripts/bench-equalizer.sh [dist folder] [order 1-5]
+#   bench/sox-equalizer.sh [dist folder] [order 1-5]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 dist=$(cd "${1:-$top/build/win32/dist}" && pwd)
@@ -21,10 +21,9 @@ sox -n -r 44100 -c 2 -b 16 music.wav synth 600 pinknoise synth 600 sine mix 220 
 sox -n -r 44100 -c 2 -b 16 warm.wav synth 1 sine 440
 samples=$((600 * 44100 * 2))
 
-# velbrin.ini: low +6, mid 0, high -6 dB at 800 Hz, type 1; the crossovers come out at
-# 337 and 1560 Hz.
-ini() { wine "$top/build/win32/host/makesettings.exe" velbrin.ini low=6 mid=0 high=-6 midfreq=800 gain=0 \
-  order="$1" type="$2"; }
+# velbrin.ini with the benchmarks' bands (bench/settings.h): low +6, mid 0, high -6 dB at
+# 800 Hz; the crossovers come out at 337 and 1560 Hz. ini ORDER TYPE.
+ini() { wine "$top/build/win32/bench/benchsettings.exe" velbrin.ini "$2" "$1"; }
 
 now() { date +%s.%N; }
 # The best of three runs, in seconds.
