@@ -1,11 +1,16 @@
 // What the test hosts need to load an LV2 plug-in made with DPF: its descriptor from the shared
 // object, a URID map and the options DPF asks for (block lengths, the rate). The ports are
-// DPF's: audio in 0, 1, out 2, 3, the atom input 4 (the transport), then (velbrin) the latency
-// output and the control ports.
+// DPF's: audio in 0, 1, out 2, 3, the atom input 4 (the transport), then the latency output of
+// a plug-in that reports one, and the control ports.
 #pragma once
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include <lv2/atom.h>
 #include <lv2/buf-size.h>
@@ -16,11 +21,42 @@
 
 namespace lv2load {
 
-constexpr uint32_t latencyport = 5; // velbrin's
+constexpr uint32_t latencyport = 5; // of a plug-in that reports its latency
 
+// The lowest index of a control input port in the descriptions of the bundle that holds the
+// descriptor's shared object, as a host reads them (DPF writes each port as a block
+// "lv2:port [ a lv2:InputPort, lv2:ControlPort ; lv2:index N ; ... ]"); 0 when there is none.
 inline uint32_t firstcontrol(const LV2_Descriptor* d)
 {
-    return std::strcmp(d->URI, "urn:velplugins:velbrin") == 0 ? 6 : 5;
+    Dl_info info;
+    if (dladdr(d, &info) == 0 || info.dli_fname == nullptr)
+        return 0;
+    const std::string object = info.dli_fname;
+    const std::string bundle = object.substr(0, object.rfind('/') + 1);
+    uint32_t first = 0;
+    bool found = false;
+    DIR* dir = opendir(bundle.c_str());
+    for (dirent* e; dir != nullptr && (e = readdir(dir)) != nullptr;) {
+        const std::string name = e->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".ttl") != 0)
+            continue;
+        std::stringstream text;
+        text << std::ifstream(bundle + name).rdbuf();
+        const std::string ttl = text.str();
+        for (size_t at = ttl.find("lv2:port ["); at != std::string::npos; at = ttl.find("lv2:port [", at + 1)) {
+            const std::string port = ttl.substr(at, ttl.find(']', at) - at);
+            const size_t index = port.find("lv2:index ");
+            if (port.find("lv2:InputPort, lv2:ControlPort") == std::string::npos || index == std::string::npos)
+                continue;
+            const uint32_t n = static_cast<uint32_t>(std::strtoul(port.c_str() + index + 10, nullptr, 10));
+            if (!found || n < first)
+                first = n;
+            found = true;
+        }
+    }
+    if (dir != nullptr)
+        closedir(dir);
+    return first;
 }
 
 inline LV2_URID map(LV2_URID_Map_Handle, const char* uri)
