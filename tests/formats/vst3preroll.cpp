@@ -17,10 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <travesty/audio_processor.h>
-#include <travesty/component.h>
-#include <travesty/edit_controller.h>
-#include <travesty/factory.h>
+#include "tests/formats/vst3host.h"
 
 namespace {
 
@@ -30,42 +27,6 @@ constexpr int after = 60;  // blocks from the start on
 constexpr uint32_t total = block * (warmup + 3 + after);
 
 float in[2][total];
-
-v3_result V3_API nointerface(void*, const v3_tuid, void**) { return V3_NO_INTERFACE; }
-uint32_t V3_API one(void*) { return 1; }
-
-// One parameter's value at a block's first frame.
-struct queue {
-    const v3_param_value_queue_cpp* table;
-    v3_param_id id;
-    double value;
-};
-v3_param_id V3_API queueid(void* self) { return static_cast<queue*>(self)->id; }
-int32_t V3_API queuecount(void*) { return 1; }
-v3_result V3_API queuepoint(void* self, int32_t i, int32_t* offset, double* value)
-{
-    if (i != 0)
-        return V3_INVALID_ARG;
-    *offset = 0;
-    *value = static_cast<queue*>(self)->value;
-    return V3_OK;
-}
-v3_result V3_API queueadd(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
-const v3_param_value_queue_cpp queuetable = {{nointerface, one, one}, {queueid, queuecount, queuepoint, queueadd}};
-
-struct changes {
-    const v3_param_changes_cpp* table;
-    std::vector<queue*> queues;
-};
-int32_t V3_API changescount(void* self) { return static_cast<int32_t>(static_cast<changes*>(self)->queues.size()); }
-v3_param_value_queue** V3_API changesdata(void* self, int32_t i)
-{
-    changes* c = static_cast<changes*>(self);
-    return i >= 0 && i < static_cast<int32_t>(c->queues.size()) ? reinterpret_cast<v3_param_value_queue**>(c->queues[i])
-                                                                 : nullptr;
-}
-v3_param_value_queue** V3_API changesadd(void*, v3_param_id*, int32_t*) { return nullptr; }
-const v3_param_changes_cpp changestable = {{nointerface, one, one}, {changescount, changesdata, changesadd}};
 
 // One process() call: frames from the input's frame from, the transport at position; values
 // set at its first frame.
@@ -83,41 +44,20 @@ struct module {
     std::vector<std::pair<v3_param_id, std::string>> params; // the host's list: id and title
 };
 
-std::string title(const v3_str_128& s)
-{
-    std::string t;
-    for (int i = 0; i < 128 && s[i] != 0; ++i)
-        t += static_cast<char>(s[i]);
-    return t;
-}
-
 // A fresh instance through the calls; the output of both channels, frame by frame.
 std::vector<float> render(module& m, const std::vector<call>& calls)
 {
-    v3_component** component = nullptr;
-    if (v3_cpp_obj(m.factory)->create_instance(m.factory, m.info.class_id, v3_component_iid,
-                                               reinterpret_cast<void**>(&component)) != V3_OK ||
-        v3_cpp_obj_initialize(component, nullptr) != V3_OK)
+    const vst3host::instance plugin = vst3host::make(m.factory, m.info);
+    if (!plugin.made())
         return {};
-    v3_audio_processor** processor = nullptr;
-    v3_edit_controller** controller = nullptr;
-    v3_cpp_obj_query_interface(component, v3_audio_processor_iid, &processor);
-    v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller);
-    if (processor == nullptr || controller == nullptr)
-        return {};
+    v3_component** component = plugin.component;
+    v3_audio_processor** processor = plugin.processor;
+    v3_edit_controller** controller = plugin.controller;
     if (m.params.empty())
-        for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
-            v3_param_info p;
-            if (v3_cpp_obj(controller)->get_parameter_info(controller, i, &p) == V3_OK &&
-                (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0)
-                m.params.push_back({p.param_id, title(p.title)});
-        }
-    v3_process_setup setup = {V3_REALTIME, V3_SAMPLE_32, block, 44100.0};
-    v3_cpp_obj(processor)->setup_processing(processor, &setup);
-    v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_INPUT, 0, true);
-    v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_OUTPUT, 0, true);
-    v3_cpp_obj(component)->set_active(component, true);
-    v3_cpp_obj(processor)->set_processing(processor, true);
+        for (const v3_param_info& p : vst3host::parameters(plugin))
+            m.params.push_back({p.param_id, vst3host::title(p.title)});
+    vst3host::setup(plugin, block);
+    vst3host::start(plugin);
 
     static float out[2][block];
     float* inputs[2];
@@ -126,26 +66,13 @@ std::vector<float> render(module& m, const std::vector<call>& calls)
     v3_audio_bus_buffers outbus = {2, 0, {outputs}};
     v3_process_context context{};
     context.sample_rate = 44100.0;
-    std::vector<queue> queues(64);
-    changes input = {&changestable, {}};
-    changes output = {&changestable, {}};
-    v3_process_data data{};
-    data.process_mode = V3_REALTIME;
-    data.symbolic_sample_size = V3_SAMPLE_32;
-    data.num_input_buses = 1;
-    data.num_output_buses = 1;
-    data.inputs = &inbus;
-    data.outputs = &outbus;
-    data.input_params = reinterpret_cast<v3_param_changes**>(&input);
-    data.output_params = reinterpret_cast<v3_param_changes**>(&output);
-    data.ctx = &context;
+    vst3host::changes input, output;
+    v3_process_data data = vst3host::processdata(&inbus, &outbus, &input, &output, &context);
     std::vector<float> all;
     for (const call& c : calls) {
         input.queues.clear();
-        for (size_t i = 0; i < c.values.size() && i < queues.size(); ++i) {
-            queues[i] = {&queuetable, c.values[i].first, c.values[i].second};
-            input.queues.push_back(&queues[i]);
-        }
+        for (const auto& [id, value] : c.values)
+            input.queues.push_back(vst3host::at(id, value));
         inputs[0] = in[0] + c.from;
         inputs[1] = in[1] + c.from;
         data.nframes = c.frames;
@@ -219,16 +146,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vst3preroll SHAREDOBJECT [PARAMETER TITLE]\n");
         return 2;
     }
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    auto entry = library ? reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry")) : nullptr;
-    auto getfactory = library ? reinterpret_cast<const void* (*)()>(dlsym(library, "GetPluginFactory")) : nullptr;
-    if (entry == nullptr || getfactory == nullptr || !entry(library)) {
-        std::fprintf(stderr, "vst3preroll: no VST3 entry in %s\n", argv[1]);
-        return 1;
-    }
     module m;
-    m.factory = static_cast<v3_plugin_factory**>(const_cast<void*>(getfactory()));
-    if (v3_cpp_obj(m.factory)->get_class_info(m.factory, 0, &m.info) != V3_OK) {
+    m.factory = vst3host::factory(argv[1], "vst3preroll");
+    if (m.factory == nullptr || v3_cpp_obj(m.factory)->get_class_info(m.factory, 0, &m.info) != V3_OK) {
         std::fprintf(stderr, "vst3preroll: no class in %s\n", argv[1]);
         return 1;
     }
