@@ -67,13 +67,9 @@ struct instance {
     // Every port connected, the controls at the base values but for what a case sets.
     void connect()
     {
-        plugin->connect_port(handle, 0, in[0]);
-        plugin->connect_port(handle, 1, in[1]);
-        plugin->connect_port(handle, 2, out[0]);
-        plugin->connect_port(handle, 3, out[1]);
-        plugin->connect_port(handle, 4, &events);
-        for (uint32_t i = 0; i < controls; ++i)
-            plugin->connect_port(handle, lv2load::firstcontrol(plugin) + i, &values[i]);
+        float* const inputs[2] = {in[0], in[1]};
+        float* const outputs[2] = {out[0], out[1]};
+        lv2load::connect(plugin, handle, inputs, outputs, &events, values.data(), controls);
     }
     std::vector<float> run(int blocks = 32)
     {

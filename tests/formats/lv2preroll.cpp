@@ -9,14 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/formats/hostsignal.h"
 #include "tests/formats/lv2load.h"
 
-#include <lv2/atom-forge.h>
-#include <lv2/time.h>
-
 namespace {
-
-using lv2load::map;
 
 constexpr uint32_t block = 256;
 constexpr int warmup = 60; // blocks run stopped first: the echo's lines and the filters fill
@@ -33,24 +29,6 @@ struct call {
     int64_t position;
 };
 
-void transport(uint8_t* buffer, uint32_t size, bool rolling, int64_t frame)
-{
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &lv2load::urimap);
-    lv2_atom_forge_set_buffer(&forge, buffer, size);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    lv2_atom_forge_frame_time(&forge, 0);
-    LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&forge, &object, 0, map(nullptr, LV2_TIME__Position));
-    lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__speed));
-    lv2_atom_forge_float(&forge, rolling ? 1.0f : 0.0f);
-    lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__frame));
-    lv2_atom_forge_long(&forge, frame);
-    lv2_atom_forge_pop(&forge, &object);
-    lv2_atom_forge_pop(&forge, &sequence);
-}
-
 // A fresh instance through the calls; the output of both channels, frame by frame.
 std::vector<float> render(const LV2_Descriptor* d, std::vector<float> values, const std::vector<call>& calls)
 {
@@ -59,16 +37,14 @@ std::vector<float> render(const LV2_Descriptor* d, std::vector<float> values, co
         return {};
     alignas(8) uint8_t events[256];
     float out[2][block];
-    d->connect_port(h, 2, out[0]);
-    d->connect_port(h, 3, out[1]);
-    d->connect_port(h, 4, events);
-    for (size_t c = 0; c < values.size(); ++c)
-        d->connect_port(h, lv2load::firstcontrol(d) + static_cast<uint32_t>(c), &values[c]);
+    float* const inputs[2] = {in[0], in[1]};
+    float* const outputs[2] = {out[0], out[1]};
+    lv2load::connect(d, h, inputs, outputs, events, values.data(), static_cast<uint32_t>(values.size()));
     if (d->activate != nullptr)
         d->activate(h);
     std::vector<float> all;
     for (const call& c : calls) {
-        transport(events, sizeof events, c.rolling, c.position);
+        lv2load::transport(events, sizeof events, c.rolling, c.position);
         d->connect_port(h, 0, in[0] + c.from);
         d->connect_port(h, 1, in[1] + c.from);
         d->run(h, c.frames);
@@ -114,15 +90,11 @@ uint32_t latency(const LV2_Descriptor* d, std::vector<float> values)
     LV2_Handle h = lv2load::instantiate(d, block);
     alignas(8) uint8_t events[256];
     float out[2][block];
-    transport(events, sizeof events, false, 0);
-    d->connect_port(h, 0, in[0]);
-    d->connect_port(h, 1, in[1]);
-    d->connect_port(h, 2, out[0]);
-    d->connect_port(h, 3, out[1]);
-    d->connect_port(h, 4, events);
+    lv2load::transport(events, sizeof events, false, 0);
+    float* const inputs[2] = {in[0], in[1]};
+    float* const outputs[2] = {out[0], out[1]};
+    lv2load::connect(d, h, inputs, outputs, events, values.data(), static_cast<uint32_t>(values.size()));
     d->connect_port(h, lv2load::latencyport, &reported);
-    for (size_t c = 0; c < values.size(); ++c)
-        d->connect_port(h, lv2load::firstcontrol(d) + static_cast<uint32_t>(c), &values[c]);
     d->run(h, block);
     d->cleanup(h);
     return static_cast<uint32_t>(reported);
@@ -147,10 +119,7 @@ int main(int argc, char** argv)
             break;
         p = *end == ',' ? end + 1 : end;
     }
-    for (uint32_t i = 0; i < total; ++i) {
-        in[0][i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
-        in[1][i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
-    }
+    hostsignal(in[0], in[1], total);
 
     // Where frame 0 falls in its block: the first frame of the first block the transport rolls
     // (no pre-roll), a block boundary after whole blocks of pre-roll, the second frame, the

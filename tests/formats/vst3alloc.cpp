@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "tests/formats/countcalls.h"
+#include "tests/formats/hostsignal.h"
 #include "tests/formats/vst3host.h"
 
 namespace {
@@ -47,10 +48,7 @@ int main(int argc, char** argv)
     vst3host::start(plugin);
 
     static float in[2][block], out[2][block];
-    for (int32_t i = 0; i < block; ++i) {
-        in[0][i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
-        in[1][i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
-    }
+    hostsignal(in[0], in[1], block);
     float* inputs[2] = {in[0], in[1]};
     float* outputs[2] = {out[0], out[1]};
     v3_audio_bus_buffers inbus = {2, 0, {inputs}};

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/formats/hostsignal.h"
 #include "tests/formats/vst3host.h"
 
 namespace {
@@ -152,10 +153,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vst3preroll: no class in %s\n", argv[1]);
         return 1;
     }
-    for (uint32_t i = 0; i < total; ++i) {
-        in[0][i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
-        in[1][i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
-    }
+    hostsignal(in[0], in[1], total);
     render(m, {}); // the parameters' list
     int failures = 0;
 
