@@ -10,7 +10,6 @@
 #include "tests/clap/wav.h"
 #include "tests/formats/lv2load.h"
 
-
 int main(int argc, char** argv)
 {
     if (argc != 6) {

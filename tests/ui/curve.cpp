@@ -13,7 +13,6 @@
 #include "formats/velbrin/presets.h"
 #include "tests/formats/lv2load.h"
 
-
 namespace {
 
 constexpr uint32_t block = 1024;
