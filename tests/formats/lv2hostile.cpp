@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/formats/forked.h"
 #include "tests/formats/lv2load.h"
 
 #include <lv2/lv2_programs.h>
@@ -265,21 +266,6 @@ int main(int argc, char** argv)
                          static_cast<double>(index), std::strtod(given, nullptr), std::strtod(keptvalue, nullptr)});
     }
 
-    int failures = 0;
-    for (const testcase& c : cases) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0)
-            _exit(c.run(c) ? 0 : 1);
-        int status = 0;
-        waitpid(child, &status, 0);
-        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (WIFSIGNALED(status))
-            std::printf("FAIL %s: signal %d (%s)\n", c.name.c_str(), WTERMSIG(status), strsignal(WTERMSIG(status)));
-        else
-            std::printf("%s %s\n", passed ? "ok  " : "FAIL", c.name.c_str());
-        failures += !passed;
-    }
-    std::printf("lv2hostile: %d of %zu cases failed\n", failures, cases.size());
+    const int failures = forked::runall("lv2hostile", cases, [](const testcase& c) { return c.run(c); });
     return failures == 0 ? 0 : 1;
 }

@@ -26,6 +26,7 @@
 
 #include <travesty/bstream.h>
 
+#include "tests/formats/forked.h"
 #include "tests/formats/vst3host.h"
 
 namespace {
@@ -543,21 +544,6 @@ int main(int argc, char** argv)
     if (foreignstate != nullptr)
         cases.push_back({"the other plug-in's state", [](const void*) { return foreign(); }, nullptr});
 
-    int failures = 0;
-    for (const testcase& c : cases) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0)
-            _exit(c.run(c.argument) ? 0 : 1);
-        int status = 0;
-        waitpid(child, &status, 0);
-        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (WIFSIGNALED(status))
-            std::printf("FAIL %s: signal %d (%s)\n", c.name.c_str(), WTERMSIG(status), strsignal(WTERMSIG(status)));
-        else
-            std::printf("%s %s\n", passed ? "ok  " : "FAIL", c.name.c_str());
-        failures += !passed;
-    }
-    std::printf("vst3hostile: %d of %zu cases failed\n", failures, cases.size());
+    const int failures = forked::runall("vst3hostile", cases, [](const testcase& c) { return c.run(c.argument); });
     return failures == 0 ? 0 : 1;
 }

@@ -1,9 +1,5 @@
 // The start after a pre-roll, and a design change after the first block, in a small VST3 host.
-// - Pre-roll: an instance runs stopped for a while (its memory fills), then the transport rolls
-//   from a negative position, so that the session's frame 0 falls somewhere in a block. From
-//   frame 0 on the output must be bit for bit what a fresh instance gives that starts there
-//   (with the same block splits); every frame before it what the instance gives when the
-//   transport never rolls (the old memory).
+// - Pre-roll: as preroll.h says.
 // - With a parameter named (velbrin's mid frequency): it changes at a block's start after the
 //   first, and the sound must change with it (a design parameter taken as the output gain alone
 //   would leave it as it was) and come, once the crossfade and the old memory have passed, to
@@ -17,27 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/formats/hostsignal.h"
+#include "tests/formats/preroll.h"
 #include "tests/formats/vst3host.h"
 
 namespace {
 
-constexpr int32_t block = 256;
-constexpr int warmup = 60; // blocks run stopped first: the echo's lines and the filters fill
-constexpr int after = 60;  // blocks from the start on
-constexpr uint32_t total = block * (warmup + 3 + after);
-
-float in[2][total];
-
-// One process() call: frames from the input's frame from, the transport at position; values
-// set at its first frame.
-struct call {
-    uint32_t from;
-    int32_t frames;
-    bool rolling;
-    int64_t position;
-    std::vector<std::pair<v3_param_id, double>> values;
-};
+using preroll::block;
+using preroll::blocks;
+using preroll::call;
+using preroll::firstdifference;
+using preroll::in;
+using preroll::sound;
 
 struct module {
     v3_plugin_factory** factory = nullptr;
@@ -76,12 +62,12 @@ std::vector<float> render(module& m, const std::vector<call>& calls)
             input.queues.push_back(vst3host::at(id, value));
         inputs[0] = in[0] + c.from;
         inputs[1] = in[1] + c.from;
-        data.nframes = c.frames;
+        data.nframes = static_cast<int32_t>(c.frames);
         context.state = V3_PROCESS_CTX_PROJECT_TIME_VALID | (c.rolling ? V3_PROCESS_CTX_PLAYING : 0);
         context.project_time_in_samples = c.position;
         if (v3_cpp_obj(processor)->process(processor, &data) != V3_OK)
             return {};
-        for (int32_t i = 0; i < c.frames; ++i) {
+        for (uint32_t i = 0; i < c.frames; ++i) {
             all.push_back(out[0][i]);
             all.push_back(out[1][i]);
         }
@@ -109,36 +95,6 @@ std::vector<std::pair<v3_param_id, double>> setting(const module& m)
     return v;
 }
 
-// Blocks of the given frames from the input's frame from on, rolling from position (or stopped).
-void blocks(std::vector<call>& calls, uint32_t& from, int count, int32_t frames, bool rolling, int64_t& position)
-{
-    for (int b = 0; b < count; ++b) {
-        calls.push_back({from, frames, rolling, rolling ? position : 0, {}});
-        from += static_cast<uint32_t>(frames);
-        if (rolling)
-            position += frames;
-    }
-}
-
-// The first frame in [from, to) where a and b differ, or -1.
-long firstdifference(const std::vector<float>& a, const std::vector<float>& b, size_t from, size_t to)
-{
-    if (a.size() < 2 * to || b.size() < 2 * to)
-        return 0;
-    for (size_t i = 2 * from; i < 2 * to; ++i)
-        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
-            return static_cast<long>(i / 2);
-    return -1;
-}
-
-bool sound(const std::vector<float>& a, size_t from)
-{
-    for (size_t i = 2 * from; i < a.size(); ++i)
-        if (a[i] != 0.0f)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,65 +109,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vst3preroll: no class in %s\n", argv[1]);
         return 1;
     }
-    hostsignal(in[0], in[1], total);
+    preroll::fill();
     render(m, {}); // the parameters' list
-    int failures = 0;
-
-    // Where frame 0 falls in its block: the first frame of the first block the transport rolls
-    // (no pre-roll), a block boundary after whole blocks of pre-roll, the second frame, the
-    // middle and the last frame of a block.
-    struct row {
-        const char* where;
-        uint32_t preroll; // frames before the session's frame 0
-    };
-    const row rows[] = {
-        {"rolling from frame 0", 0},
-        {"on a block boundary", 2 * block},
-        {"on a block's second frame", 2 * block + 1},
-        {"in a block's middle", 2 * block + block / 2},
-        {"on a block's last frame", 2 * block + block - 1},
-    };
-    for (const row& r : rows) {
-        const uint32_t start = warmup * block + r.preroll; // the session's frame 0 in the input
-        std::vector<call> prerolled, stopped, fresh;
-        uint32_t from = 0;
-        int64_t position = 0;
-        blocks(prerolled, from, warmup, block, false, position);
-        position = -static_cast<int64_t>(r.preroll);
-        blocks(prerolled, from, static_cast<int>((r.preroll + block - 1) / block) + after, block, true, position);
-        const uint32_t end = from;
-        from = 0;
-        blocks(stopped, from, static_cast<int>(end / block), block, false, position);
-        // The fresh run splits its blocks where the pre-rolled one does.
-        from = start;
-        position = 0;
-        const int32_t first = static_cast<int32_t>((block - r.preroll % block) % block);
-        if (first != 0)
-            blocks(fresh, from, 1, first, true, position);
-        blocks(fresh, from, static_cast<int>((end - from) / block), block, true, position);
-        prerolled.front().values = stopped.front().values = fresh.front().values = setting(m);
-
-        const std::vector<float> a = render(m, prerolled);
-        const std::vector<float> old = render(m, stopped);
-        std::vector<float> b = render(m, fresh);
-        b.insert(b.begin(), 2 * static_cast<size_t>(start), 0.0f);
-        const long before = firstdifference(a, old, 0, start);
-        const long since = firstdifference(a, b, start, end);
-        if (before >= 0) {
-            std::fprintf(stderr, "vst3preroll: %s: %s: frame %ld, %ld before the start, is not the old memory's\n",
-                         m.info.name, r.where, before, static_cast<long>(start) - before);
-            ++failures;
-        }
-        if (since >= 0) {
-            std::fprintf(stderr, "vst3preroll: %s: %s: frame %ld of the session is not a fresh start's\n",
-                         m.info.name, r.where, since - static_cast<long>(start));
-            ++failures;
-        }
-        if (!sound(a, start)) {
-            std::fprintf(stderr, "vst3preroll: %s: %s: silence from the start on\n", m.info.name, r.where);
-            ++failures;
-        }
-    }
+    // The setting reports no latency: a fresh start from frame 0 itself.
+    int failures = preroll::everystart("vst3preroll", m.info.name, 0, [&](std::vector<call> calls) {
+        calls.front().values = setting(m);
+        return render(m, calls);
+    });
 
     if (argc == 3) {
         // A design parameter changed at block 20's start, transport stopped throughout.
