@@ -155,16 +155,13 @@ TEST_CASE(typed_values_take_effect_on_enter)
 {
     eqsettings s = eqdefaults();
     s.p.gaintext = "-2";
-    std::string b = eqsettingstext(s.p, s.w);
-    effect e = load(false, "typed-eq", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    audio a({{&e, eqsample}});
     eqparams p = s.p;
-    HWND win = openeq(a, e, p);
-    if (!win)
+    heardsession heard("typed-eq", eqsettingstext(s.p, s.w), p);
+    if (!heard.ok())
         return;
+    effect& e = heard.e;
+    audio& a = *heard.sound;
+    HWND win = heard.win;
     a.play(10000);
 
     HWND gain = control(win, eqgain);

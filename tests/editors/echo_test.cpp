@@ -108,16 +108,13 @@ TEST_CASE(echo_window_and_controls)
 TEST_CASE(echo_choices_heard)
 {
     echosettings s = defaults();
-    std::string b = bytes(s);
-    effect e = load(true, "echo-heard", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    audio a({{&e, echosample}});
     echoparams p = s.params;
-    HWND win = openecho(a, e, p);
-    if (!win)
+    heardsession heard("echo-heard", bytes(s), p);
+    if (!heard.ok())
         return;
+    effect& e = heard.e;
+    audio& a = *heard.sound;
+    HWND win = heard.win;
     a.play(20000);
 
     struct choice {
@@ -173,15 +170,12 @@ TEST_CASE(echo_preset_slots)
     s.presets.presettype[2] = 3;
     s.presets.presettype[3] = 7; // heard as 3: the type is kept within 1..3
     s.presets.presettype[4] = -3; // heard, shown and kept as 1
-    std::string b = bytes(s);
-    effect e = load(true, "echo-slots", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
+    heardsession heard("echo-slots", bytes(s), s.params);
+    if (!heard.ok())
         return;
-    audio a({{&e, echosample}});
-    HWND win = openecho(a, e, s.params);
-    if (!win)
-        return;
+    effect& e = heard.e;
+    audio& a = *heard.sound;
+    HWND win = heard.win;
     a.pause();
     for (int i = 0; i < 5; i++) {
         EXPECT_TRUE(press(control(win, presetslot)));

@@ -113,17 +113,14 @@ TEST_CASE(equalizer_window_and_controls)
 TEST_CASE(equalizer_choices_heard)
 {
     eqsettings s = eqdefaults();
-    std::string b = eqbytes(s);
-    effect e = load(false, "eq-heard", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    audio a({{&e, eqsample}});
     // plugininit designed, and the editor's start designs again.
     eqparams p = s.p;
-    HWND win = openeq(a, e, p);
-    if (!win)
+    heardsession heard("eq-heard", eqbytes(s), p);
+    if (!heard.ok())
         return;
+    effect& e = heard.e;
+    audio& a = *heard.sound;
+    HWND win = heard.win;
     a.play(20000);
     a.expectsame("opened");
 
@@ -203,16 +200,13 @@ TEST_CASE(equalizer_keys_s_and_l)
     eqsettings s = eqdefaults();
     s.p.lowtext = "6";
     s.p.order = 2;
-    std::string b = eqbytes(s);
-    effect e = load(false, "eq-keys", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    audio a({{&e, eqsample}});
     eqparams p = s.p;
-    HWND win = openeq(a, e, p);
-    if (!win)
+    heardsession heard("eq-keys", eqbytes(s), p);
+    if (!heard.ok())
         return;
+    effect& e = heard.e;
+    audio& a = *heard.sound;
+    HWND win = heard.win;
     const std::string save = e.folder + "\\save\\";
 
     // The editor in front: a click on it, then "S" held until the dialog comes.

@@ -2,6 +2,7 @@
 // the sound running, plugininit and the reference timed so that both take their parameters at
 // the same sample.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "tests/editors/host.h"
@@ -67,5 +68,37 @@ inline HWND openeq(audio& a, const effect& e, const eqparams& p)
     a.resume();
     return win;
 }
+
+// A fresh library with these settings bytes, the sound running through it beside its
+// reference, and its editor opened with plugininit timed as openecho or openeq times it, for
+// the parameters p the settings give; ok() says whether the library loaded and its window came.
+struct heardsession {
+    effect e;
+    std::unique_ptr<audio> sound;
+    HWND win = nullptr;
+
+    heardsession(const std::string& name, const std::string& settings, const echoparams& p)
+    {
+        if (start(true, name, settings, echosample))
+            win = openecho(*sound, e, p);
+    }
+    heardsession(const std::string& name, const std::string& settings, const eqparams& p)
+    {
+        if (start(false, name, settings, eqsample))
+            win = openeq(*sound, e, p);
+    }
+    bool ok() const { return win != nullptr; }
+
+private:
+    bool start(bool echo, const std::string& name, const std::string& settings, float (*reference)(float))
+    {
+        e = load(echo, name, &settings);
+        EXPECT_TRUE(loaded(e)) << name;
+        if (!loaded(e))
+            return false;
+        sound = std::make_unique<audio>(std::vector<audio::pair>{{&e, reference}});
+        return true;
+    }
+};
 
 } // namespace host
