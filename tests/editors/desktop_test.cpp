@@ -159,9 +159,7 @@ TEST_CASE(typed_values_take_effect_on_enter)
     heardsession heard("typed-eq", eqsettingstext(s.p, s.w), p);
     if (!heard.ok())
         return;
-    effect& e = heard.e;
-    audio& a = *heard.sound;
-    HWND win = heard.win;
+    auto& [e, a, win] = heard;
     a.play(10000);
 
     HWND gain = control(win, eqgain);

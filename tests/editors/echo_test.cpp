@@ -112,9 +112,7 @@ TEST_CASE(echo_choices_heard)
     heardsession heard("echo-heard", bytes(s), p);
     if (!heard.ok())
         return;
-    effect& e = heard.e;
-    audio& a = *heard.sound;
-    HWND win = heard.win;
+    auto& [e, a, win] = heard;
     a.play(20000);
 
     struct choice {
@@ -141,10 +139,7 @@ TEST_CASE(echo_choices_heard)
         EXPECT_TRUE(done) << c.what;
         c.apply(p);
         echoreference(p);
-        a.resume();
-        a.play(30000);
-        a.expectsame(c.what);
-        if (a.at(0).mismatches)
+        if (!heardalike(a, c.what))
             break;
     }
     EXPECT_EQ(SendMessageA(control(win, echoslot(2)), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -173,9 +168,7 @@ TEST_CASE(echo_preset_slots)
     heardsession heard("echo-slots", bytes(s), s.params);
     if (!heard.ok())
         return;
-    effect& e = heard.e;
-    audio& a = *heard.sound;
-    HWND win = heard.win;
+    auto& [e, a, win] = heard;
     a.pause();
     for (int i = 0; i < 5; i++) {
         EXPECT_TRUE(press(control(win, presetslot)));

@@ -118,9 +118,7 @@ TEST_CASE(equalizer_choices_heard)
     heardsession heard("eq-heard", eqbytes(s), p);
     if (!heard.ok())
         return;
-    effect& e = heard.e;
-    audio& a = *heard.sound;
-    HWND win = heard.win;
+    auto& [e, a, win] = heard;
     a.play(20000);
     a.expectsame("opened");
 
@@ -151,10 +149,7 @@ TEST_CASE(equalizer_choices_heard)
             eqreference(p);
         else
             eqreferencegain(p);
-        a.resume();
-        a.play(30000);
-        a.expectsame(c.what);
-        if (a.at(0).mismatches)
+        if (!heardalike(a, c.what))
             break;
     }
 
@@ -204,9 +199,7 @@ TEST_CASE(equalizer_keys_s_and_l)
     heardsession heard("eq-keys", eqbytes(s), p);
     if (!heard.ok())
         return;
-    effect& e = heard.e;
-    audio& a = *heard.sound;
-    HWND win = heard.win;
+    auto& [e, a, win] = heard;
     const std::string save = e.folder + "\\save\\";
 
     // The editor in front: a click on it, then "S" held until the dialog comes.
