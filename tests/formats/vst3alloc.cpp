@@ -49,15 +49,12 @@ int main(int argc, char** argv)
 
     static float in[2][block], out[2][block];
     hostsignal(in[0], in[1], block);
-    float* inputs[2] = {in[0], in[1]};
-    float* outputs[2] = {out[0], out[1]};
-    v3_audio_bus_buffers inbus = {2, 0, {inputs}};
-    v3_audio_bus_buffers outbus = {2, 0, {outputs}};
+    vst3host::stereobuses buses(in[0], in[1], out[0], out[1]);
     v3_process_context context{};
     context.sample_rate = 44100.0;
     vst3host::changes input, output;
     input.queues.reserve(4);
-    v3_process_data data = vst3host::processdata(&inbus, &outbus, &input, &output, &context);
+    v3_process_data data = vst3host::processdata(buses, &input, &output, &context);
     data.nframes = block;
 
     int failures = 0;

@@ -41,14 +41,15 @@ struct instance {
     bool made() const { return component != nullptr && processor != nullptr && controller != nullptr; }
 };
 
-// An initialised instance of the factory's class (the first, the only one a plug-in of ours
-// has), its information in info; made() says whether every part came.
-inline instance make(v3_plugin_factory** f, const v3_class_info& info)
+// An instance of the factory's class (the first, the only one a plug-in of ours has), its
+// information in info, initialised with the host's context (none unless given); made() says
+// whether every part came.
+inline instance make(v3_plugin_factory** f, const v3_class_info& info, v3_funknown** context = nullptr)
 {
     instance i;
     if (v3_cpp_obj(f)->create_instance(f, info.class_id, v3_component_iid, reinterpret_cast<void**>(&i.component)) !=
             V3_OK ||
-        v3_cpp_obj_initialize(i.component, nullptr) != V3_OK) {
+        v3_cpp_obj_initialize(i.component, context) != V3_OK) {
         i.component = nullptr;
         return i;
     }
@@ -162,6 +163,22 @@ inline v3_param_value_queue** V3_API changesdata(void* self, int32_t k)
                : nullptr;
 }
 
+// One stereo input bus and one stereo output bus over the host's buffers, which the host may
+// point elsewhere between blocks.
+struct stereobuses {
+    float* inputs[2] = {nullptr, nullptr};
+    float* outputs[2] = {nullptr, nullptr};
+    v3_audio_bus_buffers in = {2, 0, {inputs}};
+    v3_audio_bus_buffers out = {2, 0, {outputs}};
+
+    stereobuses(float* inleft, float* inright, float* outleft, float* outright)
+        : inputs{inleft, inright}, outputs{outleft, outright}
+    {
+    }
+    stereobuses(const stereobuses&) = delete;
+    stereobuses& operator=(const stereobuses&) = delete;
+};
+
 // A block's process data over one input and one output bus, the changes and the context
 // given; the caller names the frames and the buses' buffers.
 inline v3_process_data processdata(v3_audio_bus_buffers* in, v3_audio_bus_buffers* out, changes* input,
@@ -178,6 +195,11 @@ inline v3_process_data processdata(v3_audio_bus_buffers* in, v3_audio_bus_buffer
     data.output_params = output ? output->get() : nullptr;
     data.ctx = context;
     return data;
+}
+
+inline v3_process_data processdata(stereobuses& b, changes* input, changes* output, v3_process_context* context)
+{
+    return processdata(&b.in, &b.out, input, output, context);
 }
 
 } // namespace vst3host

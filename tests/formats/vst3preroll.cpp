@@ -47,21 +47,18 @@ std::vector<float> render(module& m, const std::vector<call>& calls)
     vst3host::start(plugin);
 
     static float out[2][block];
-    float* inputs[2];
-    float* outputs[2] = {out[0], out[1]};
-    v3_audio_bus_buffers inbus = {2, 0, {inputs}};
-    v3_audio_bus_buffers outbus = {2, 0, {outputs}};
+    vst3host::stereobuses buses(in[0], in[1], out[0], out[1]);
     v3_process_context context{};
     context.sample_rate = 44100.0;
     vst3host::changes input, output;
-    v3_process_data data = vst3host::processdata(&inbus, &outbus, &input, &output, &context);
+    v3_process_data data = vst3host::processdata(buses, &input, &output, &context);
     std::vector<float> all;
     for (const call& c : calls) {
         input.queues.clear();
         for (const auto& [id, value] : c.values)
             input.queues.push_back(vst3host::at(id, value));
-        inputs[0] = in[0] + c.from;
-        inputs[1] = in[1] + c.from;
+        buses.inputs[0] = in[0] + c.from;
+        buses.inputs[1] = in[1] + c.from;
         data.nframes = static_cast<int32_t>(c.frames);
         context.state = V3_PROCESS_CTX_PROJECT_TIME_VALID | (c.rolling ? V3_PROCESS_CTX_PLAYING : 0);
         context.project_time_in_samples = c.position;
