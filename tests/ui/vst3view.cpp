@@ -3,8 +3,6 @@
 // real pointer and key input (xdotool): the wheel and a typed value must reach the host as edits
 // inside begin and end gestures, and a value the host sets must move the drawn control.
 //   vst3view SHAREDOBJECT (velmora's or velbrin's VST3 plug-in, on an X screen)
-#include <dlfcn.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
