@@ -10,8 +10,6 @@
 #include "tests/clap/wav.h"
 #include "tests/formats/lv2load.h"
 
-#include <lv2/atom-forge.h>
-
 int main(int argc, char** argv)
 {
     if (argc != 6) {
@@ -36,18 +34,11 @@ int main(int argc, char** argv)
     if (h == nullptr)
         return 2;
     alignas(8) uint8_t events[256];
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &lv2load::urimap);
-    lv2_atom_forge_set_buffer(&forge, events, sizeof events);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    lv2_atom_forge_pop(&forge, &sequence);
-    d->connect_port(h, 4, events);
-    for (size_t c = 0; c < values.size(); ++c)
-        d->connect_port(h, lv2load::firstcontrol(d) + static_cast<uint32_t>(c), &values[c]);
+    lv2load::noevents(events, sizeof events);
     float buf[4][block];
-    for (uint32_t c = 0; c < 4; ++c)
-        d->connect_port(h, c, buf[c]);
+    float* const inputs[2] = {buf[0], buf[1]};
+    float* const outputs[2] = {buf[2], buf[3]};
+    lv2load::connect(d, h, inputs, outputs, events, values.data(), static_cast<uint32_t>(values.size()));
     if (d->activate != nullptr)
         d->activate(h);
     std::vector<float> out(frames * 2);

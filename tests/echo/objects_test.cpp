@@ -1,6 +1,7 @@
 // Echo engines as objects: several in one process each as if alone, the rate of the engine,
 // and the block path against the per-sample path, bit for bit.
 #include "echo/engine.h"
+#include "tests/support/blocks.h"
 #include "tests/support/noise.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@
 
 namespace {
 
-uint32_t bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
+using blocks::bits;
 
 echoparams taps4(int32_t type, float ms, float feedback, int32_t on = 1)
 {
@@ -119,45 +115,23 @@ TEST(echo_objects, blocks_give_the_per_sample_bits)
     for (int32_t rate : {44100, 48000}) {
         for (bool inplace : {false, true}) {
             echoengine sample(rate), block(rate);
-            uint64_t frames = 0;
-            for (int b = 0; frames < 600000; b++) {
-                if (b % 20 == 0) {
-                    echoparams p = {};
-                    for (int t = 1; t <= 4; t++) {
-                        p.tapvol[t] = uniform(0.0f, 2.0f);
-                        p.tapdelay[t] = pick(3) ? uniform(0.0f, 300.0f) : delays[pick(8)];
-                        p.tapfeedback[t] = uniform(0.0f, 0.99f);
-                        p.tapon[t] = pick(3) ? 1 : pick(2) * 2;
-                    }
-                    const int32_t types[] = {3, 3, 2, 2, 1, 0};
-                    p.echotype = types[pick(6)];
-                    sample.update(p);
-                    block.update(p);
+            auto change = [&](int b) {
+                if (b % 20 != 0)
+                    return;
+                echoparams p = {};
+                for (int t = 1; t <= 4; t++) {
+                    p.tapvol[t] = uniform(0.0f, 2.0f);
+                    p.tapdelay[t] = pick(3) ? uniform(0.0f, 300.0f) : delays[pick(8)];
+                    p.tapfeedback[t] = uniform(0.0f, 0.99f);
+                    p.tapon[t] = pick(3) ? 1 : pick(2) * 2;
                 }
-                if (pick(7) == 0) {
-                    float x = uniform(-1.0f, 1.0f);
-                    ASSERT_EQ(bits(block.process(x)), bits(sample.process(x))) << "block " << b;
-                }
-                const uint32_t n = 1 + random() % 4096;
-                std::vector<float> l = testnoise::noise(n, random()), r = testnoise::noise(n, random());
-                std::vector<float> expectl(n), expectr(n), outl(n), outr(n);
-                for (uint32_t i = 0; i < n; i++) {
-                    expectl[i] = sample.process(l[i]);
-                    expectr[i] = sample.process(r[i]);
-                }
-                if (inplace) {
-                    block.process(l.data(), r.data(), l.data(), r.data(), n);
-                    outl = l;
-                    outr = r;
-                } else {
-                    block.process(l.data(), r.data(), outl.data(), outr.data(), n);
-                }
-                for (uint32_t i = 0; i < n; i++) {
-                    ASSERT_EQ(bits(outl[i]), bits(expectl[i])) << "block " << b << ", frame " << i << " left";
-                    ASSERT_EQ(bits(outr[i]), bits(expectr[i])) << "block " << b << ", frame " << i << " right";
-                }
-                frames += n;
-            }
+                const int32_t types[] = {3, 3, 2, 2, 1, 0};
+                p.echotype = types[pick(6)];
+                sample.update(p);
+                block.update(p);
+            };
+            ASSERT_NO_FATAL_FAILURE(blocks::randomrun(random, sample, block, 600000, inplace, 7, change, [](int) {}))
+                << rate << " Hz";
         }
     }
 }
@@ -174,13 +148,8 @@ TEST(echo_objects, blocks_over_every_type_and_number_of_taps)
                 p.tapon[t] = 1;
             sample.update(p);
             block.update(p);
-            const std::vector<float> l = testnoise::noise(3000, 7), r = testnoise::noise(3000, 8);
-            std::vector<float> outl(3000), outr(3000);
-            block.process(l.data(), r.data(), outl.data(), outr.data(), 3000);
-            for (size_t i = 0; i < l.size(); i++) {
-                ASSERT_EQ(bits(outl[i]), bits(sample.process(l[i]))) << "type " << type << ", " << taps << " taps, frame " << i;
-                ASSERT_EQ(bits(outr[i]), bits(sample.process(r[i]))) << "type " << type << ", " << taps << " taps, frame " << i;
-            }
+            EXPECT_TRUE(blocks::same(sample, block, testnoise::noise(3000, 7), testnoise::noise(3000, 8)))
+                << "type " << type << ", " << taps << " taps";
         }
     }
 }

@@ -14,34 +14,20 @@
 #include "common/paths.h"
 #include "common/values.h"
 #include "echo/settings.h"
-#include "tests/support/plugincopy.h"
+#include "tests/support/effectdll.h"
 
 namespace {
 
 std::string dllpath;
 
-struct velmora {
-    HMODULE dll = nullptr;
-    std::string folder;
-    int(__cdecl* plugininit)() = nullptr;
-    float(__cdecl* pluginproc)(float) = nullptr;
-    float(__cdecl* mypluginproc)(const float*) = nullptr;
-};
+using velmora = effectdll::library<effectdll::velmora>;
 
 velmora loadcopy(const std::string& folder, const std::string& name = "velmora.dll")
 {
-    velmora v;
-    v.folder = folder;
-    v.dll = plugincopy::load(dllpath, folder, name);
-    if (v.dll) {
-        v.plugininit = exported<int(__cdecl*)()>(v.dll, "plugininit");
-        v.pluginproc = exported<float(__cdecl*)(float)>(v.dll, "pluginproc");
-        v.mypluginproc = exported<float(__cdecl*)(const float*)>(v.dll, "mypluginproc");
-    }
-    return v;
+    return effectdll::loadcopy<effectdll::velmora>(dllpath, folder, name);
 }
 
-std::string freshfolder(const std::string& name) { return plugincopy::freshfolder(name, "velmora.ini"); }
+std::string freshfolder(const std::string& name) { return effectdll::freshfolder<effectdll::velmora>(name); }
 
 // Tap 1 as given, the other taps off, every other value at its default.
 std::string settings(int32_t type, float delay, float feedback, int32_t on)
@@ -177,14 +163,6 @@ TEST_CASE(folder_names_outside_the_ansi_code_page)
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
     for (const wchar_t* name : {L"velmora-Zażółć gęślą jaźń", L"velmora-設定フォルダ"}) {
-        BOOL lossy = FALSE;
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &lossy);
-        if (!lossy)
-            check::skip("the ANSI code page " + std::to_string(GetACP()) + " holds these letters");
-        const std::wstring folder = std::wstring(current) + L"\\" + name;
-        const std::wstring dll = folder + L"\\velmora.dll";
-        const std::string ini = utf8text(folder) + "\\velmora.ini";
-        CreateDirectoryW(folder.c_str(), nullptr);
         std::string text = settings(1, 100, 0.5f, 1);
         const std::string typeline = "\r\n 1\r\n 1\r\n 1\r\n 1\r\n 1\r\n"; // lines 83 to 88
         const size_t at = text.rfind(typeline);
@@ -192,23 +170,7 @@ TEST_CASE(folder_names_outside_the_ansi_code_page)
         if (at == std::string::npos)
             return;
         text.replace(at, typeline.size(), "\r\n 1\r\n&H1\r\n 1\r\n 1\r\n 1\r\n 1\r\n");
-        EXPECT_TRUE(CopyFileW(widetext(dllpath).c_str(), dll.c_str(), FALSE) && writefile(ini, text))
-            << "cannot make " << utf8text(folder);
-        HMODULE v = LoadLibraryW(dll.c_str());
-        EXPECT_TRUE(v != nullptr) << "LoadLibraryW, error " << GetLastError();
-        if (!v)
-            continue;
-        auto init = exported<int(__cdecl*)()>(v, "plugininit");
-        auto proc = exported<float(__cdecl*)(float)>(v, "pluginproc");
-        auto start = exported<int(__cdecl*)()>(v, "startpluginmain");
-        auto close = exported<int(__cdecl*)()>(v, "closepluginmain");
-        EXPECT_EQ(init(), 0) << utf8text(folder);
-        EXPECT_EQ(proc(0.125f), 0.125f) << "type 1 from " << ini;
-        start();
-        close();
-        std::string after;
-        EXPECT_TRUE(readfile(ini, after)) << ini;
-        EXPECT_EQ(after.substr(after.size() - typeline.size()), typeline) << "the editor did not write " << ini;
+        effectdll::outsideansi<effectdll::velmora>(dllpath, current, name, text, typeline);
     }
 }
 

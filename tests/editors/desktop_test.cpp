@@ -155,16 +155,11 @@ TEST_CASE(typed_values_take_effect_on_enter)
 {
     eqsettings s = eqdefaults();
     s.p.gaintext = "-2";
-    std::string b = eqsettingstext(s.p, s.w);
-    effect e = load(false, "typed-eq", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    audio a({{&e, eqsample}});
     eqparams p = s.p;
-    HWND win = openeq(a, e, p);
-    if (!win)
+    heardsession heard("typed-eq", eqsettingstext(s.p, s.w), p);
+    if (!heard.ok())
         return;
+    auto& [e, a, win] = heard;
     a.play(10000);
 
     HWND gain = control(win, eqgain);

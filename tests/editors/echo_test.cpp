@@ -5,6 +5,7 @@
 
 #include "common/values.h"
 #include "echo/settings.h"
+#include "tests/editors/controls.h"
 #include "tests/editors/host.h"
 #include "tests/editors/opening.h"
 #include "tests/editors/reference.h"
@@ -35,14 +36,6 @@ struct session : editorsession {
     }
 };
 
-struct expectedcontrol {
-    int slot;
-    const char* classname;
-    const char* text;
-    int x, y, w, h;
-    DWORD style; // the kind's own bits
-};
-
 } // namespace
 
 TEST_CASE(echo_window_and_controls)
@@ -59,85 +52,40 @@ TEST_CASE(echo_window_and_controls)
     s.presets.presetnum = 2;
     s.presets.winx = 40;
     s.presets.winy = 30;
-    std::string b = bytes(s);
-    effect e = load(true, "echo-controls", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
+    recorded ed(true, "echo-controls", bytes(s));
+    if (!ed.ok())
         return;
-    e.plugininit();
-    recorder made(e); // pluginmain on a host's thread, every creation recorded
-    struct {
-        HWND win;
-        HWND at(int slot) const { return control(win, slot); }
-    } ed{ready(e)};
-    EXPECT_TRUE(ed.win != nullptr) << "no editor window";
-    if (!ed.win)
-        return;
-
-    created w;
-    EXPECT_TRUE(made.find("GUITARVO", 0, w));
-    EXPECT_EQ(w.text, std::string("echo-controls/velmora.dll"));
-    EXPECT_EQ(w.style, 0xA0000u);
-    EXPECT_EQ(w.exstyle, 0u);
-    RECT r;
-    GetWindowRect(ed.win, &r);
-    EXPECT_EQ(r.left, 40);
-    EXPECT_EQ(r.top, 30);
-    EXPECT_EQ(r.right - r.left, 320) << "outer size, caption and border included";
-    EXPECT_EQ(r.bottom - r.top, 210);
-    EXPECT_EQ(screen::text(ed.win), w.text);
+    expectwindow(*ed.made, ed.win, {"echo-controls/velmora.dll", 40, 30, 320, 210, RGB(250, 200, 0)});
+    EXPECT_EQ(screen::text(ed.win), std::string("echo-controls/velmora.dll"));
     DWORD style = static_cast<DWORD>(GetWindowLongA(ed.win, GWL_STYLE));
     EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CAPTION),
               static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX | WS_CAPTION)) << std::hex << style;
-    LOGBRUSH brush = {};
-    GetObjectA(reinterpret_cast<HBRUSH>(GetClassLongPtrA(ed.win, GCLP_HBRBACKGROUND)), sizeof brush, &brush);
-    EXPECT_EQ(brush.lbColor, RGB(250, 200, 0)) << "orange";
 
-    const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     std::vector<expectedcontrol> table = {
-        {1, "static", "volume", 20, 4, 60, 16, 0},
-        {2, "static", "delay ms", 90, 4, 60, 16, 0},
-        {3, "static", "feedback", 160, 4, 60, 16, 0},
+        {1, "static", "volume", 20, 4, 60, 16, labelstyle},
+        {2, "static", "delay ms", 90, 4, 60, 16, labelstyle},
+        {3, "static", "feedback", 160, 4, 60, 16, labelstyle},
     };
     const int rowy[5] = {0, 23, 53, 83, 113};
     for (int n = 1; n <= 4; n++) {
-        table.push_back({volslot(n), "combobox", "combo", 20, rowy[n], 60, 300, WS_VSCROLL | CBS_DROPDOWN});
-        table.push_back({delayslot(n), "combobox", "combo", 90, rowy[n], 60, 300, WS_VSCROLL | CBS_DROPDOWN});
-        table.push_back({feedbackslot(n), "combobox", "combo", 160, rowy[n], 60, 300, WS_VSCROLL | CBS_DROPDOWN});
+        table.push_back({volslot(n), "combobox", "combo", 20, rowy[n], 60, 300, combostyle});
+        table.push_back({delayslot(n), "combobox", "combo", 90, rowy[n], 60, 300, combostyle});
+        table.push_back({feedbackslot(n), "combobox", "combo", 160, rowy[n], 60, 300, combostyle});
         static const char* names[5] = {"", "echo1", "echo2", "echo3", "echo4"};
-        table.push_back({echoslot(n), "button", names[n], 230, rowy[n], 60, 20, BS_CHECKBOX});
+        table.push_back({echoslot(n), "button", names[n], 230, rowy[n], 60, 20, checkstyle});
     }
-    table.push_back({quitslot, "button", "quit", 20, 148, 50, 25, WS_BORDER});
-    table.push_back({presetslot, "button", "preset", 89, 148, 60, 25, WS_BORDER});
-    table.push_back({saveslot, "button", "save", 160, 155, 38, 18, WS_BORDER});
-    table.push_back({loadslot, "button", "load", 202, 155, 38, 18, WS_BORDER});
-    table.push_back({typeslot, "combobox", "combo", 246, 148, 63, 300, WS_VSCROLL | CBS_DROPDOWN});
-    for (const expectedcontrol& c : table) {
-        created m;
-        EXPECT_TRUE(made.find(c.classname, c.slot, m)) << "no " << c.classname << " with identifier " << c.slot;
-        EXPECT_EQ(m.text, std::string(c.text)) << "slot " << c.slot;
-        EXPECT_EQ(m.x, c.x) << "slot " << c.slot;
-        EXPECT_EQ(m.y, c.y) << "slot " << c.slot;
-        EXPECT_EQ(m.w, c.w) << "slot " << c.slot;
-        EXPECT_EQ(m.h, c.h) << "slot " << c.slot;
-        EXPECT_EQ(m.style, c.style | child) << "slot " << c.slot << std::hex << " style " << m.style;
-        EXPECT_TRUE(ed.at(c.slot) != nullptr) << "slot " << c.slot;
-    }
+    table.push_back({quitslot, "button", "quit", 20, 148, 50, 25, pushstyle});
+    table.push_back({presetslot, "button", "preset", 89, 148, 60, 25, pushstyle});
+    table.push_back({saveslot, "button", "save", 160, 155, 38, 18, pushstyle});
+    table.push_back({loadslot, "button", "load", 202, 155, 38, 18, pushstyle});
+    table.push_back({typeslot, "combobox", "combo", 246, 148, 63, 300, combostyle});
+    expectcontrols(*ed.made, ed.win, table);
     EXPECT_EQ(screen::text(ed.at(presetslot)), std::string("preset2")) << "the slot in use";
 
     // The lists, from the largest value down.
-    struct list {
-        int slot, count;
-        const char *first, *last;
-    };
     for (int n = 1; n <= 4; n++)
-        for (list l : {list{volslot(n), 201, "200", "0"}, list{delayslot(n), 80, "2000", "25"},
-                       list{feedbackslot(n), 100, "99", "0"}}) {
-            HWND h = ed.at(l.slot);
-            EXPECT_EQ(SendMessageA(h, CB_GETCOUNT, 0, 0), l.count) << "slot " << l.slot;
-            EXPECT_EQ(itemtext(h, 0), std::string(l.first));
-            EXPECT_EQ(itemtext(h, l.count - 1), std::string(l.last));
-        }
+        expectlists(ed.win, {{volslot(n), 201, "200", "0"}, {delayslot(n), 80, "2000", "25"},
+                             {feedbackslot(n), 100, "99", "0"}});
     EXPECT_EQ(SendMessageA(ed.at(typeslot), CB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(itemtext(ed.at(typeslot), 0) + itemtext(ed.at(typeslot), 1) + itemtext(ed.at(typeslot), 2),
               std::string("offcombineserial"));
@@ -160,16 +108,11 @@ TEST_CASE(echo_window_and_controls)
 TEST_CASE(echo_choices_heard)
 {
     echosettings s = defaults();
-    std::string b = bytes(s);
-    effect e = load(true, "echo-heard", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    audio a({{&e, echosample}});
     echoparams p = s.params;
-    HWND win = openecho(a, e, p);
-    if (!win)
+    heardsession heard("echo-heard", bytes(s), p);
+    if (!heard.ok())
         return;
+    auto& [e, a, win] = heard;
     a.play(20000);
 
     struct choice {
@@ -196,10 +139,7 @@ TEST_CASE(echo_choices_heard)
         EXPECT_TRUE(done) << c.what;
         c.apply(p);
         echoreference(p);
-        a.resume();
-        a.play(30000);
-        a.expectsame(c.what);
-        if (a.at(0).mismatches)
+        if (!heardalike(a, c.what))
             break;
     }
     EXPECT_EQ(SendMessageA(control(win, echoslot(2)), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -225,15 +165,10 @@ TEST_CASE(echo_preset_slots)
     s.presets.presettype[2] = 3;
     s.presets.presettype[3] = 7; // heard as 3: the type is kept within 1..3
     s.presets.presettype[4] = -3; // heard, shown and kept as 1
-    std::string b = bytes(s);
-    effect e = load(true, "echo-slots", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
+    heardsession heard("echo-slots", bytes(s), s.params);
+    if (!heard.ok())
         return;
-    audio a({{&e, echosample}});
-    HWND win = openecho(a, e, s.params);
-    if (!win)
-        return;
+    auto& [e, a, win] = heard;
     a.pause();
     for (int i = 0; i < 5; i++) {
         EXPECT_TRUE(press(control(win, presetslot)));

@@ -4,6 +4,7 @@
 #include "common/values.h"
 #include "equalizer/params.h"
 #include "equalizer/settings.h"
+#include "tests/editors/controls.h"
 #include "tests/editors/eqfile.h"
 #include "tests/editors/host.h"
 #include "tests/editors/opening.h"
@@ -51,84 +52,33 @@ TEST_CASE(equalizer_window_and_controls)
     s.p.order = 4;
     s.p.type = 1;
     s.w = {10, 20};
-    std::string b = eqbytes(s);
-    effect e = load(false, "eq-controls", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    e.plugininit();
+    effect e;
     {
-        recorder made(e); // pluginmain on a host's thread, every creation recorded
-        struct {
-            HWND win;
-            HWND at(int slot) const { return control(win, slot); }
-        } ed{ready(e)};
-        EXPECT_TRUE(ed.win != nullptr) << "no editor window";
-        if (!ed.win)
+        recorded ed(false, "eq-controls", eqbytes(s));
+        if (!ed.ok())
             return;
-        created w;
-        EXPECT_TRUE(made.find("GUITARVO", 0, w));
-        EXPECT_EQ(w.text, std::string("eq-controls/brin.dll"));
-        EXPECT_EQ(w.style, 0xA0000u);
-        EXPECT_EQ(w.exstyle, 0u);
-        RECT r;
-        GetWindowRect(ed.win, &r);
-        EXPECT_EQ(r.left, 10);
-        EXPECT_EQ(r.top, 20);
-        EXPECT_EQ(r.right - r.left, 300);
-        EXPECT_EQ(r.bottom - r.top, 150);
-        LOGBRUSH brush = {};
-        GetObjectA(reinterpret_cast<HBRUSH>(GetClassLongPtrA(ed.win, GCLP_HBRBACKGROUND)), sizeof brush, &brush);
-        EXPECT_EQ(brush.lbColor, RGB(50, 250, 50)) << "green";
-
-        struct expectedcontrol {
-            int slot;
-            const char* classname;
-            const char* text;
-            int x, y, w, h;
-        };
-        const expectedcontrol table[] = {
-            {quitslot, "button", "quit", 20, 70, 50, 30},
-            {tlowslot, "static", "low", 20, 4, 50, 16},
-            {tmidslot, "static", "mid", 80, 4, 50, 16},
-            {thighslot, "static", "high", 140, 4, 50, 16},
-            {lowslot, "combobox", "combo", 20, 23, 50, 300},
-            {midslot, "combobox", "combo", 80, 23, 50, 300},
-            {highslot, "combobox", "combo", 140, 23, 50, 300},
-            {tmidfreqslot, "static", "midfreq", 216, 4, 50, 16},
-            {midfreqslot, "combobox", "combo", 216, 23, 60, 300},
-            {ttypeslot, "static", "type", 216, 53, 50, 16},
-            {typeslot, "combobox", "combo", 216, 72, 60, 300},
-            {torderslot, "static", "order", 80, 53, 50, 16},
-            {tgainslot, "static", "gain", 140, 53, 50, 16},
-            {orderslot, "combobox", "combo", 80, 72, 50, 300},
-            {gainslot, "combobox", "combo", 140, 72, 50, 300},
-        };
-        const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-        for (const expectedcontrol& c : table) {
-            created m;
-            EXPECT_TRUE(made.find(c.classname, c.slot, m)) << "no " << c.classname << " with identifier " << c.slot;
-            EXPECT_EQ(m.text, std::string(c.text)) << "slot " << c.slot;
-            EXPECT_EQ(m.x, c.x) << "slot " << c.slot;
-            EXPECT_EQ(m.y, c.y) << "slot " << c.slot;
-            EXPECT_EQ(m.w, c.w) << "slot " << c.slot;
-            EXPECT_EQ(m.h, c.h) << "slot " << c.slot;
-            DWORD kind = c.classname[0] == 'c' ? WS_VSCROLL | CBS_DROPDOWN : c.classname[0] == 'b' ? WS_BORDER : 0;
-            EXPECT_EQ(m.style, kind | child) << "slot " << c.slot << std::hex << " style " << m.style;
-        }
-
-        struct list {
-            int slot, count;
-            const char *first, *last;
-        };
-        for (list l : {list{lowslot, 41, "20", "-20"}, list{midslot, 41, "20", "-20"}, list{highslot, 41, "20", "-20"},
-                       list{gainslot, 41, "20", "-20"}, list{midfreqslot, 61, "2000", "500"},
-                       list{orderslot, 5, "1", "5"}, list{typeslot, 3, "off", "cross"}}) {
-            HWND h = ed.at(l.slot);
-            EXPECT_EQ(SendMessageA(h, CB_GETCOUNT, 0, 0), l.count) << "slot " << l.slot;
-            EXPECT_EQ(itemtext(h, 0), std::string(l.first)) << "slot " << l.slot;
-            EXPECT_EQ(itemtext(h, l.count - 1), std::string(l.last)) << "slot " << l.slot;
-        }
+        e = ed.e;
+        expectwindow(*ed.made, ed.win, {"eq-controls/brin.dll", 10, 20, 300, 150, RGB(50, 250, 50)});
+        expectcontrols(*ed.made, ed.win, {
+            {quitslot, "button", "quit", 20, 70, 50, 30, pushstyle},
+            {tlowslot, "static", "low", 20, 4, 50, 16, labelstyle},
+            {tmidslot, "static", "mid", 80, 4, 50, 16, labelstyle},
+            {thighslot, "static", "high", 140, 4, 50, 16, labelstyle},
+            {lowslot, "combobox", "combo", 20, 23, 50, 300, combostyle},
+            {midslot, "combobox", "combo", 80, 23, 50, 300, combostyle},
+            {highslot, "combobox", "combo", 140, 23, 50, 300, combostyle},
+            {tmidfreqslot, "static", "midfreq", 216, 4, 50, 16, labelstyle},
+            {midfreqslot, "combobox", "combo", 216, 23, 60, 300, combostyle},
+            {ttypeslot, "static", "type", 216, 53, 50, 16, labelstyle},
+            {typeslot, "combobox", "combo", 216, 72, 60, 300, combostyle},
+            {torderslot, "static", "order", 80, 53, 50, 16, labelstyle},
+            {tgainslot, "static", "gain", 140, 53, 50, 16, labelstyle},
+            {orderslot, "combobox", "combo", 80, 72, 50, 300, combostyle},
+            {gainslot, "combobox", "combo", 140, 72, 50, 300, combostyle},
+        });
+        expectlists(ed.win, {{lowslot, 41, "20", "-20"}, {midslot, 41, "20", "-20"}, {highslot, 41, "20", "-20"},
+                             {gainslot, 41, "20", "-20"}, {midfreqslot, 61, "2000", "500"},
+                             {orderslot, 5, "1", "5"}, {typeslot, 3, "off", "cross"}});
         EXPECT_EQ(itemtext(ed.at(gainslot), 20), std::string("0"));
         EXPECT_EQ(itemtext(ed.at(typeslot), 1), std::string("equal"));
 
@@ -163,17 +113,12 @@ TEST_CASE(equalizer_window_and_controls)
 TEST_CASE(equalizer_choices_heard)
 {
     eqsettings s = eqdefaults();
-    std::string b = eqbytes(s);
-    effect e = load(false, "eq-heard", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    audio a({{&e, eqsample}});
     // plugininit designed, and the editor's start designs again.
     eqparams p = s.p;
-    HWND win = openeq(a, e, p);
-    if (!win)
+    heardsession heard("eq-heard", eqbytes(s), p);
+    if (!heard.ok())
         return;
+    auto& [e, a, win] = heard;
     a.play(20000);
     a.expectsame("opened");
 
@@ -204,10 +149,7 @@ TEST_CASE(equalizer_choices_heard)
             eqreference(p);
         else
             eqreferencegain(p);
-        a.resume();
-        a.play(30000);
-        a.expectsame(c.what);
-        if (a.at(0).mismatches)
+        if (!heardalike(a, c.what))
             break;
     }
 
@@ -253,16 +195,11 @@ TEST_CASE(equalizer_keys_s_and_l)
     eqsettings s = eqdefaults();
     s.p.lowtext = "6";
     s.p.order = 2;
-    std::string b = eqbytes(s);
-    effect e = load(false, "eq-keys", &b);
-    EXPECT_TRUE(loaded(e));
-    if (!loaded(e))
-        return;
-    audio a({{&e, eqsample}});
     eqparams p = s.p;
-    HWND win = openeq(a, e, p);
-    if (!win)
+    heardsession heard("eq-keys", eqbytes(s), p);
+    if (!heard.ok())
         return;
+    auto& [e, a, win] = heard;
     const std::string save = e.folder + "\\save\\";
 
     // The editor in front: a click on it, then "S" held until the dialog comes.

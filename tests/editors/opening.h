@@ -3,6 +3,7 @@
 // the same sample.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "tests/editors/host.h"
 #include "tests/editors/reference.h"
@@ -66,6 +67,56 @@ inline HWND openeq(audio& a, const effect& e, const eqparams& p)
     eqreference(p);
     a.resume();
     return win;
+}
+
+// A fresh library with these settings bytes, the sound running through it beside its
+// reference, and its editor opened with plugininit timed as openecho or openeq times it, for
+// the parameters p the settings give; ok() says whether the library loaded and its window came.
+// A case takes its parts by name: auto& [e, a, win] = session.
+struct heardsession {
+    effect e;
+    audio sound;
+    HWND win = nullptr;
+
+    heardsession(const std::string& name, const std::string& settings, const echoparams& p)
+        : e(loadchecked(true, name, settings)), sound(pairs(e, echosample))
+    {
+        if (loaded(e))
+            win = openecho(sound, e, p);
+    }
+    heardsession(const std::string& name, const std::string& settings, const eqparams& p)
+        : e(loadchecked(false, name, settings)), sound(pairs(e, eqsample))
+    {
+        if (loaded(e))
+            win = openeq(sound, e, p);
+    }
+    bool ok() const { return win != nullptr; }
+
+private:
+    static effect loadchecked(bool echo, const std::string& name, const std::string& settings)
+    {
+        effect e = load(echo, name, &settings);
+        EXPECT_TRUE(loaded(e)) << name;
+        return e;
+    }
+    // None when the library did not load: the sound then runs through nothing.
+    static std::vector<audio::pair> pairs(const effect& e, float (*reference)(float))
+    {
+        if (!loaded(e))
+            return {};
+        return {{&e, reference}};
+    }
+};
+
+// After a change made while the sound waited (in the editor, and by hand to the reference):
+// the sound resumed and heard, every sample of the DLL and its reference alike since the start.
+// False once they differ, so that a case stops at its first difference.
+inline bool heardalike(audio& a, const char* what)
+{
+    a.resume();
+    a.play(30000);
+    a.expectsame(what);
+    return a.at(0).mismatches == 0;
 }
 
 } // namespace host

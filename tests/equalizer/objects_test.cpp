@@ -3,6 +3,7 @@
 #include "equalizer/channels.h"
 #include "equalizer/design.h"
 #include "equalizer/filterbank.h"
+#include "tests/support/blocks.h"
 #include "tests/support/noise.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@
 
 namespace {
 
-uint32_t bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
+using blocks::bits;
 
 eqparams bands(float lowg, float midg, float highg, int32_t midfreq, int32_t order, int32_t type,
                float outgain = 1.0f)
@@ -171,49 +167,28 @@ TEST(eq_objects, blocks_give_the_per_sample_bits)
     for (bool inplace : {false, true}) {
         filterbank sample, block;
         eqdesigner samplewriter, blockwriter;
-        uint64_t frames = 0;
-        for (int b = 0; frames < 400000; b++) {
-            if (b % 4 == 0) {
-                const int32_t orders[] = {1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 0, 6};
-                const int32_t types[] = {1, 2, 1, 2, 0, 3};
-                eqparams p = bands(uniform(0.0f, 4.0f), uniform(0.0f, 4.0f), uniform(0.0f, 4.0f),
-                                   static_cast<int32_t>(uniform(20, 20000)), orders[pick(12)],
-                                   types[pick(6)], uniform(0.0f, 2.0f));
-                if (pick(4) == 0) {
-                    samplewriter.applyoutgain(p, sample);
-                    blockwriter.applyoutgain(p, block);
-                } else {
-                    samplewriter.design(p, sample);
-                    blockwriter.design(p, block);
-                }
-            }
-            if (pick(5) == 0) {
-                float x = uniform(-1.0f, 1.0f);
-                ASSERT_EQ(bits(block.process(x)), bits(sample.process(x))) << "block " << b;
-            }
-            const uint32_t n = 1 + random() % 4096;
-            std::vector<float> l = testnoise::noise(n, random()), r = testnoise::noise(n, random());
-            std::vector<float> expectl(n), expectr(n), outl(n), outr(n);
-            for (uint32_t i = 0; i < n; i++) {
-                expectl[i] = sample.process(l[i]);
-                expectr[i] = sample.process(r[i]);
-            }
-            if (inplace) {
-                block.process(l.data(), r.data(), l.data(), r.data(), n);
-                outl = l;
-                outr = r;
+        auto change = [&](int b) {
+            if (b % 4 != 0)
+                return;
+            const int32_t orders[] = {1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 0, 6};
+            const int32_t types[] = {1, 2, 1, 2, 0, 3};
+            eqparams p = bands(uniform(0.0f, 4.0f), uniform(0.0f, 4.0f), uniform(0.0f, 4.0f),
+                               static_cast<int32_t>(uniform(20, 20000)), orders[pick(12)],
+                               types[pick(6)], uniform(0.0f, 2.0f));
+            if (pick(4) == 0) {
+                samplewriter.applyoutgain(p, sample);
+                blockwriter.applyoutgain(p, block);
             } else {
-                block.process(l.data(), r.data(), outl.data(), outr.data(), n);
+                samplewriter.design(p, sample);
+                blockwriter.design(p, block);
             }
-            for (uint32_t i = 0; i < n; i++) {
-                ASSERT_EQ(bits(outl[i]), bits(expectl[i])) << "block " << b << ", frame " << i << " left";
-                ASSERT_EQ(bits(outr[i]), bits(expectr[i])) << "block " << b << ", frame " << i << " right";
-            }
+        };
+        auto records = [&](int b) {
             ASSERT_EQ(std::memcmp(filterbankview::records(block), filterbankview::records(sample),
                                   sizeof(eqrecords)), 0) << "block " << b;
             ASSERT_EQ(filterbankview::chantoggle(block), filterbankview::chantoggle(sample));
-            frames += n;
-        }
+        };
+        ASSERT_NO_FATAL_FAILURE(blocks::randomrun(random, sample, block, 400000, inplace, 5, change, records));
     }
 }
 
@@ -232,12 +207,8 @@ TEST(eq_objects, blocks_over_every_type_and_order)
                 const eqparams p = bands(2.0f, 0.7f, 1.3f, 900, order, type, outgain);
                 samplewriter.design(p, sample);
                 blockwriter.design(p, block);
-                std::vector<float> outl(l.size()), outr(r.size());
-                block.process(l.data(), r.data(), outl.data(), outr.data(), static_cast<uint32_t>(l.size()));
-                for (size_t i = 0; i < l.size(); i++) {
-                    ASSERT_EQ(bits(outl[i]), bits(sample.process(l[i]))) << "type " << type << ", order " << order << ", frame " << i;
-                    ASSERT_EQ(bits(outr[i]), bits(sample.process(r[i]))) << "type " << type << ", order " << order << ", frame " << i;
-                }
+                EXPECT_TRUE(blocks::same(sample, block, l, r))
+                    << "type " << type << ", order " << order << ", output gain " << outgain;
             }
         }
     }

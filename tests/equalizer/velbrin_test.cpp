@@ -12,12 +12,21 @@
 #include "common/paths.h"
 #include "common/values.h"
 #include "equalizer/settings.h"
+#include "tests/support/effectdll.h"
 #include "tests/support/noise.h"
-#include "tests/equalizer/velbrin_dll.h"
 
 namespace {
 
 std::string dllpath, workfolder;
+
+using velbrin = effectdll::library<effectdll::velbrin>;
+
+velbrin loadcopy(const std::string& folder)
+{
+    return effectdll::loadcopy<effectdll::velbrin>(dllpath, folder);
+}
+
+std::string freshfolder(const std::string& path) { return effectdll::freshfolder<effectdll::velbrin>(path); }
 
 uint32_t bits(float f)
 {
@@ -64,7 +73,7 @@ float callmeasured(void* function, uint32_t argument, uint32_t& leftover)
 // Loaded in a folder without a settings file: plugininit says so, and nothing is designed.
 TEST_CASE(without_settings_file_every_filtered_sample_is_zero)
 {
-    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\none"));
+    velbrin v = loadcopy(freshfolder(workfolder + "\\none"));
     EXPECT_TRUE(v.plugininit && v.pluginproc && v.mypluginproc) << "cannot load " << dllpath;
     if (!v.pluginproc)
         return;
@@ -77,7 +86,7 @@ TEST_CASE(without_settings_file_every_filtered_sample_is_zero)
 
 TEST_CASE(pluginproc_removes_its_own_argument)
 {
-    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\abi"));
+    velbrin v = loadcopy(freshfolder(workfolder + "\\abi"));
     if (!v.pluginproc)
         return;
     writefile(v.folder + "\\velbrin.ini", settings("0", "0", "0", "-6", 1, 0));
@@ -100,7 +109,7 @@ TEST_CASE(pluginproc_removes_its_own_argument)
 // pluginproc gives and leaves the sample alone.
 TEST_CASE(mypluginproc_returns_what_pluginproc_returns)
 {
-    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\my"));
+    velbrin v = loadcopy(freshfolder(workfolder + "\\my"));
     if (!v.pluginproc)
         return;
     writefile(v.folder + "\\velbrin.ini", settings("6", "0", "-6", "0", 3, 2));
@@ -129,7 +138,7 @@ TEST_CASE(mypluginproc_returns_what_pluginproc_returns)
 // empty one: plugininit says 1, and the filters run on every default, as after an empty file.
 TEST_CASE(unreadable_settings_file_reads_as_an_empty_one)
 {
-    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\unreadable"));
+    velbrin v = loadcopy(freshfolder(workfolder + "\\unreadable"));
     if (!v.pluginproc)
         return;
     const std::string ini = v.folder + "\\velbrin.ini";
@@ -158,7 +167,7 @@ TEST_CASE(unreadable_settings_file_reads_as_an_empty_one)
 // by a band line of 70 KiB: the library reads the values of the plain file and sounds the same.
 TEST_CASE(unicode_and_damaged_settings_files_read_as_the_plain_one)
 {
-    velbrin v = loadcopy(dllpath, freshfolder(workfolder + "\\unicode"));
+    velbrin v = loadcopy(freshfolder(workfolder + "\\unicode"));
     if (!v.pluginproc)
         return;
     const std::string ini = v.folder + "\\velbrin.ini";
@@ -204,35 +213,11 @@ TEST_CASE(folder_names_outside_the_ansi_code_page)
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
     for (const wchar_t* name : {L"velbrin-Zażółć gęślą jaźń", L"velbrin-設定フォルダ"}) {
-        BOOL lossy = FALSE;
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &lossy);
-        if (!lossy)
-            check::skip("the ANSI code page " + std::to_string(GetACP()) + " holds these letters");
-        const std::wstring folder = widetext(workfolder) + L"\\" + name;
-        const std::wstring dll = folder + L"\\velbrin.dll";
-        const std::string ini = utf8text(folder) + "\\velbrin.ini";
-        CreateDirectoryW(folder.c_str(), nullptr);
         std::string text = settings("0", "0", "0", "0", 1, 0);
         const std::string typeline = "\r\n 0\r\n"; // line 10, type 0: bypassed at 0 dB
         EXPECT_EQ(text.substr(text.size() - typeline.size()), typeline);
         text.replace(text.size() - typeline.size(), typeline.size(), "\r\n&H0\r\n");
-        EXPECT_TRUE(CopyFileW(widetext(dllpath).c_str(), dll.c_str(), FALSE) && writefile(ini, text))
-            << "cannot make " << utf8text(folder);
-        HMODULE v = LoadLibraryW(dll.c_str());
-        EXPECT_TRUE(v != nullptr) << "LoadLibraryW, error " << GetLastError();
-        if (!v)
-            continue;
-        auto init = exported<int(__cdecl*)()>(v, "plugininit");
-        auto proc = exported<float(__stdcall*)(float)>(v, "pluginproc@4");
-        auto start = exported<int(__cdecl*)()>(v, "startpluginmain");
-        auto close = exported<int(__cdecl*)()>(v, "closepluginmain");
-        EXPECT_EQ(init(), 0) << utf8text(folder);
-        EXPECT_EQ(proc(0.125f), 0.125f) << "type 0 from " << ini;
-        start();
-        close();
-        std::string after;
-        EXPECT_TRUE(readfile(ini, after)) << ini;
-        EXPECT_EQ(after.substr(after.size() - typeline.size()), typeline) << "the editor did not write " << ini;
+        effectdll::outsideansi<effectdll::velbrin>(dllpath, widetext(workfolder), name, text, typeline);
     }
 }
 

@@ -16,45 +16,12 @@
 
 #include "tests/formats/countcalls.h"
 
+#include "tests/formats/hostsignal.h"
 #include "tests/formats/lv2load.h"
-
-#include <lv2/atom-forge.h>
-#include <lv2/time.h>
 
 namespace {
 
-using lv2load::map;
-using lv2load::urimap;
-
 constexpr uint32_t block = 256;
-
-// The transport message of one block: rolling (speed 1) or stopped at a frame, at a tempo.
-void transport(LV2_Atom_Forge& forge, uint8_t* buffer, uint32_t size, bool rolling, int64_t frame,
-               float bpm)
-{
-    lv2_atom_forge_set_buffer(&forge, buffer, size);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    lv2_atom_forge_frame_time(&forge, 0);
-    LV2_Atom_Forge_Frame object;
-    lv2_atom_forge_object(&forge, &object, 0, map(nullptr, LV2_TIME__Position));
-    lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__speed));
-    lv2_atom_forge_float(&forge, rolling ? 1.0f : 0.0f);
-    lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__frame));
-    lv2_atom_forge_long(&forge, frame);
-    lv2_atom_forge_key(&forge, map(nullptr, LV2_TIME__beatsPerMinute));
-    lv2_atom_forge_float(&forge, bpm);
-    lv2_atom_forge_pop(&forge, &object);
-    lv2_atom_forge_pop(&forge, &sequence);
-}
-
-void empty(LV2_Atom_Forge& forge, uint8_t* buffer, uint32_t size)
-{
-    lv2_atom_forge_set_buffer(&forge, buffer, size);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    lv2_atom_forge_pop(&forge, &sequence);
-}
 
 } // namespace
 
@@ -74,19 +41,10 @@ int main(int argc, char** argv)
     static float in[2][block], out[2][block];
     static float values[64];
     alignas(8) static uint8_t events[4096];
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &urimap);
-    for (uint32_t i = 0; i < block; ++i) {
-        in[0][i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
-        in[1][i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
-    }
-    descriptor->connect_port(plugin, 0, in[0]);
-    descriptor->connect_port(plugin, 1, in[1]);
-    descriptor->connect_port(plugin, 2, out[0]);
-    descriptor->connect_port(plugin, 3, out[1]);
-    descriptor->connect_port(plugin, 4, events);
-    for (int c = 0; c < controls; ++c)
-        descriptor->connect_port(plugin, lv2load::firstcontrol(descriptor) + static_cast<uint32_t>(c), &values[c]);
+    hostsignal(in[0], in[1], block);
+    float* const inputs[2] = {in[0], in[1]};
+    float* const outputs[2] = {out[0], out[1]};
+    lv2load::connect(descriptor, plugin, inputs, outputs, events, values, static_cast<uint32_t>(controls));
     if (descriptor->activate != nullptr)
         descriptor->activate(plugin);
 
@@ -97,11 +55,11 @@ int main(int argc, char** argv)
     double energy = 0.0;
     for (int b = 0; b < 40; ++b) {
         if (b % 10 == 3)
-            transport(forge, events, sizeof events, true, 44100 * b, 80.0f + b);
+            lv2load::transport(events, sizeof events, true, 44100 * b, 80.0f + b);
         else if (b % 10 == 8)
-            transport(forge, events, sizeof events, false, 0, 80.0f + b);
+            lv2load::transport(events, sizeof events, false, 0, 80.0f + b);
         else
-            empty(forge, events, sizeof events);
+            lv2load::noevents(events, sizeof events);
         if (b >= 5 && b < 5 + controls)
             values[b - 5] += 1.0f;
         if (b == 30)
@@ -122,7 +80,7 @@ int main(int argc, char** argv)
     // either way (taken to the range's ends, a list's first and last items) and a value whose
     // decimal text is long; no number and the infinities are ignored.
     const float extremes[] = {1e30f, -1e30f, 1e15f, -1e15f, 3.4e38f, NAN, INFINITY, -INFINITY};
-    empty(forge, events, sizeof events);
+    lv2load::noevents(events, sizeof events);
     for (int c = -1; c < controls; ++c)
         for (float extreme : extremes) {
             float kept[64];

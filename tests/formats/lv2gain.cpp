@@ -12,9 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/formats/hostsignal.h"
 #include "tests/formats/lv2load.h"
-
-#include <lv2/atom-forge.h>
 
 namespace {
 
@@ -33,22 +32,13 @@ std::vector<float> run(const LV2_Descriptor* d, int index, float before, float t
     values[index] = before;
     float out[2][block];
     alignas(8) uint8_t events[128];
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &lv2load::urimap);
-    lv2_atom_forge_set_buffer(&forge, events, sizeof events);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    lv2_atom_forge_pop(&forge, &sequence);
+    lv2load::noevents(events, sizeof events);
     LV2_Handle h = lv2load::instantiate(d, block);
     if (h == nullptr)
         return {};
-    d->connect_port(h, 0, in[0]);
-    d->connect_port(h, 1, in[1]);
-    d->connect_port(h, 2, out[0]);
-    d->connect_port(h, 3, out[1]);
-    d->connect_port(h, 4, events);
-    for (uint32_t c = 0; c < controls; ++c)
-        d->connect_port(h, lv2load::firstcontrol(d) + c, &values[c]);
+    float* const inputs[2] = {in[0], in[1]};
+    float* const outputs[2] = {out[0], out[1]};
+    lv2load::connect(d, h, inputs, outputs, events, values, controls);
     if (d->activate != nullptr)
         d->activate(h);
     std::vector<float> all;
@@ -84,10 +74,7 @@ int main(int argc, char** argv)
     const LV2_Descriptor* d = lv2load::descriptor(argv[1], argv[2]);
     if (d == nullptr)
         return 1;
-    for (uint32_t i = 0; i < block; ++i) {
-        in[0][i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
-        in[1][i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
-    }
+    hostsignal(in[0], in[1], block);
     int failures = 0;
     if (!sametail(run(d, gain, 0, -6), run(d, gain, -6, -6))) {
         std::fprintf(stderr, "lv2gain: after a change of the output gain alone the filters restarted\n");

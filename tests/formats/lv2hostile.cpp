@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/formats/forked.h"
 #include "tests/formats/lv2load.h"
 
 #include <lv2/lv2_programs.h>
@@ -67,13 +68,9 @@ struct instance {
     // Every port connected, the controls at the base values but for what a case sets.
     void connect()
     {
-        plugin->connect_port(handle, 0, in[0]);
-        plugin->connect_port(handle, 1, in[1]);
-        plugin->connect_port(handle, 2, out[0]);
-        plugin->connect_port(handle, 3, out[1]);
-        plugin->connect_port(handle, 4, &events);
-        for (uint32_t i = 0; i < controls; ++i)
-            plugin->connect_port(handle, lv2load::firstcontrol(plugin) + i, &values[i]);
+        float* const inputs[2] = {in[0], in[1]};
+        float* const outputs[2] = {out[0], out[1]};
+        lv2load::connect(plugin, handle, inputs, outputs, &events, values.data(), controls);
     }
     std::vector<float> run(int blocks = 32)
     {
@@ -269,21 +266,6 @@ int main(int argc, char** argv)
                          static_cast<double>(index), std::strtod(given, nullptr), std::strtod(keptvalue, nullptr)});
     }
 
-    int failures = 0;
-    for (const testcase& c : cases) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0)
-            _exit(c.run(c) ? 0 : 1);
-        int status = 0;
-        waitpid(child, &status, 0);
-        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (WIFSIGNALED(status))
-            std::printf("FAIL %s: signal %d (%s)\n", c.name.c_str(), WTERMSIG(status), strsignal(WTERMSIG(status)));
-        else
-            std::printf("%s %s\n", passed ? "ok  " : "FAIL", c.name.c_str());
-        failures += !passed;
-    }
-    std::printf("lv2hostile: %d of %zu cases failed\n", failures, cases.size());
+    const int failures = forked::runall("lv2hostile", cases, [](const testcase& c) { return c.run(c); });
     return failures == 0 ? 0 : 1;
 }

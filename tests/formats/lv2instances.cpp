@@ -9,8 +9,6 @@
 
 #include "tests/formats/lv2load.h"
 
-#include <lv2/atom-forge.h>
-
 namespace {
 
 constexpr uint32_t block = 300;
@@ -44,17 +42,10 @@ bool start(const LV2_Descriptor* d, instance& i)
     i.handle = lv2load::instantiate(d, block);
     if (i.handle == nullptr)
         return false;
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &lv2load::urimap);
-    lv2_atom_forge_set_buffer(&forge, i.events, sizeof i.events);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    lv2_atom_forge_pop(&forge, &sequence);
-    d->connect_port(i.handle, 4, i.events);
-    for (size_t c = 0; c < i.values.size(); ++c)
-        d->connect_port(i.handle, lv2load::firstcontrol(d) + static_cast<uint32_t>(c), &i.values[c]);
-    d->connect_port(i.handle, 2, i.block[0]);
-    d->connect_port(i.handle, 3, i.block[1]);
+    lv2load::noevents(i.events, sizeof i.events);
+    float* const inputs[2] = {in[0], in[1]}; // each block's own frames, as it runs
+    float* const outputs[2] = {i.block[0], i.block[1]};
+    lv2load::connect(d, i.handle, inputs, outputs, i.events, i.values.data(), static_cast<uint32_t>(i.values.size()));
     if (d->activate != nullptr)
         d->activate(i.handle);
     return true;

@@ -22,8 +22,6 @@
 
 #include "tests/formats/lv2load.h"
 
-#include <lv2/atom-forge.h>
-
 namespace {
 
 constexpr uint32_t maxblock = 1024;
@@ -51,21 +49,16 @@ stereo render(const LV2_Descriptor* d, double rate, const settings& start, const
     std::copy(start.begin(), start.end(), values);
     float latency = -1.0f;
     alignas(8) uint8_t events[128];
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &lv2load::urimap);
-    lv2_atom_forge_set_buffer(&forge, events, sizeof events);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    lv2_atom_forge_pop(&forge, &sequence);
+    lv2load::noevents(events, sizeof events);
     LV2_Handle h = lv2load::instantiate(d, maxblock, rate);
     const uint32_t frames = static_cast<uint32_t>(input.left.size());
     stereo out{std::vector<float>(frames), std::vector<float>(frames)};
     if (h == nullptr)
         return {};
-    d->connect_port(h, 4, events);
+    float* const inputs[2] = {const_cast<float*>(input.left.data()), const_cast<float*>(input.right.data())};
+    float* const outputs[2] = {out.left.data(), out.right.data()}; // each split's own frames, as it runs
+    lv2load::connect(d, h, inputs, outputs, events, values, controls);
     d->connect_port(h, lv2load::latencyport, &latency);
-    for (uint32_t c = 0; c < controls; ++c)
-        d->connect_port(h, lv2load::firstcontrol(d) + c, &values[c]);
     if (d->activate != nullptr)
         d->activate(h);
     size_t next = 0;

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -25,22 +24,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include <travesty/audio_processor.h>
 #include <travesty/bstream.h>
-#include <travesty/component.h>
-#include <travesty/edit_controller.h>
-#include <travesty/factory.h>
+
+#include "tests/formats/forked.h"
+#include "tests/formats/vst3host.h"
 
 namespace {
 
-v3_result V3_API nointerface(void*, const v3_tuid, void**)
-{
-    return V3_NO_INTERFACE;
-}
-uint32_t V3_API one(void*)
-{
-    return 1;
-}
+using vst3host::changes;
+using vst3host::nointerface;
+using vst3host::one;
 
 // A stream over a string that moves at most step bytes per read or write (0: as many as asked).
 struct streamtable {
@@ -93,56 +86,6 @@ v3_bstream** asstream(stream& s)
     return reinterpret_cast<v3_bstream**>(&s);
 }
 
-// One parameter's changes in a block: one point at offset 0.
-struct queue {
-    const v3_param_value_queue_cpp* table;
-    v3_param_id id;
-    double value;
-};
-v3_param_id V3_API queueid(void* self)
-{
-    return static_cast<queue*>(self)->id;
-}
-int32_t V3_API queuecount(void*)
-{
-    return 1;
-}
-v3_result V3_API queuepoint(void* self, int32_t i, int32_t* offset, double* value)
-{
-    if (i != 0)
-        return V3_INVALID_ARG;
-    *offset = 0;
-    *value = static_cast<queue*>(self)->value;
-    return V3_OK;
-}
-v3_result V3_API queueadd(void*, int32_t, double, int32_t*)
-{
-    return V3_NOT_IMPLEMENTED;
-}
-const v3_param_value_queue_cpp queuefunctions = {{nointerface, one, one},
-                                                 {queueid, queuecount, queuepoint, queueadd}};
-struct changes {
-    const v3_param_changes_cpp* table;
-    std::vector<queue> queues;
-};
-int32_t V3_API changescount(void* self)
-{
-    return static_cast<int32_t>(static_cast<changes*>(self)->queues.size());
-}
-v3_param_value_queue** V3_API changesdata(void* self, int32_t i)
-{
-    changes* c = static_cast<changes*>(self);
-    return i >= 0 && i < static_cast<int32_t>(c->queues.size())
-               ? reinterpret_cast<v3_param_value_queue**>(&c->queues[static_cast<size_t>(i)])
-               : nullptr;
-}
-v3_param_value_queue** V3_API changesadd(void*, v3_param_id*, int32_t*)
-{
-    return nullptr;
-}
-const v3_param_changes_cpp changesfunctions = {{nointerface, one, one},
-                                               {changescount, changesdata, changesadd}};
-
 v3_plugin_factory** factory = nullptr;
 
 // One instance, set up as a careful host sets it up unless a case says otherwise.
@@ -155,35 +98,20 @@ struct plugin {
 
     plugin()
     {
-        v3_class_info info;
-        if (v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK ||
-            v3_cpp_obj(factory)->create_instance(factory, info.class_id, v3_component_iid,
-                                                 reinterpret_cast<void**>(&component)) != V3_OK ||
-            v3_cpp_obj_initialize(component, nullptr) != V3_OK) {
+        const vst3host::instance i = vst3host::make(factory);
+        if (!i.made()) {
             std::fprintf(stderr, "could not make the component\n");
             std::exit(1);
         }
-        v3_cpp_obj_query_interface(component, v3_audio_processor_iid, &processor);
-        v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller);
-        for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
-            v3_param_info p;
-            if (v3_cpp_obj(controller)->get_parameter_info(controller, i, &p) == V3_OK &&
-                (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0)
-                ids.push_back(p.param_id);
-        }
+        component = i.component;
+        processor = i.processor;
+        controller = i.controller;
+        for (const v3_param_info& p : vst3host::parameters(i))
+            ids.push_back(p.param_id);
     }
-    v3_result setup(int32_t maxblock, double rate = 44100.0)
-    {
-        v3_process_setup s = {V3_REALTIME, V3_SAMPLE_32, maxblock, rate};
-        return v3_cpp_obj(processor)->setup_processing(processor, &s);
-    }
-    void start()
-    {
-        v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_INPUT, 0, true);
-        v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_OUTPUT, 0, true);
-        v3_cpp_obj(component)->set_active(component, true);
-        v3_cpp_obj(processor)->set_processing(processor, true);
-    }
+    vst3host::instance parts() const { return {component, processor, controller}; }
+    v3_result setup(int32_t maxblock, double rate = 44100.0) { return vst3host::setup(parts(), maxblock, rate); }
+    void start() { vst3host::start(parts()); }
     // A block of frames over channels per bus, with the changes given and the context given.
     v3_result process(int32_t frames, changes* input = nullptr, v3_process_context* context = nullptr,
                       int32_t channels = 2)
@@ -196,18 +124,9 @@ struct plugin {
         }
         v3_audio_bus_buffers inbus = {channels, 0, {inputs}};
         v3_audio_bus_buffers outbus = {channels, 0, {outputs}};
-        changes output = {&changesfunctions, {}};
-        v3_process_data data{};
-        data.process_mode = V3_REALTIME;
-        data.symbolic_sample_size = V3_SAMPLE_32;
+        changes output;
+        v3_process_data data = vst3host::processdata(&inbus, &outbus, input, &output, context);
         data.nframes = frames;
-        data.num_input_buses = 1;
-        data.num_output_buses = 1;
-        data.inputs = &inbus;
-        data.outputs = &outbus;
-        data.input_params = reinterpret_cast<v3_param_changes**>(input);
-        data.output_params = reinterpret_cast<v3_param_changes**>(&output);
-        data.ctx = context;
         return v3_cpp_obj(processor)->process(processor, &data);
     }
     bool finite(int32_t frames) const
@@ -367,9 +286,9 @@ bool queuevalues()
     bool ok = true;
     for (double value : bad) {
         const std::vector<double> before = values(p);
-        changes c = {&changesfunctions, {}};
+        changes c;
         for (v3_param_id id : p.ids)
-            c.queues.push_back({&queuefunctions, id, value});
+            c.queues.push_back(vst3host::at(id, value));
         ok &= check(p.process(512, &c) == V3_OK && p.finite(512), "a block with such values failed");
         const std::vector<double> after = values(p);
         for (size_t k = 0; k < p.ids.size(); ++k) {
@@ -393,9 +312,9 @@ bool controllerthenqueue()
     p.start();
     const std::vector<double> before = values(p);
     setall(p);
-    changes c = {&changesfunctions, {}};
+    changes c;
     for (size_t k = 0; k < p.ids.size(); ++k)
-        c.queues.push_back({&queuefunctions, p.ids[k], before[k]});
+        c.queues.push_back(vst3host::at(p.ids[k], before[k]));
     p.process(256, &c);
     const std::string saved = p.state();
     plugin q;
@@ -478,8 +397,8 @@ bool racing()
     });
     bool finite = true;
     for (int b = 0; b < 3000; ++b) {
-        changes c = {&changesfunctions, {}};
-        c.queues.push_back({&queuefunctions, p.ids[static_cast<size_t>(b) % p.ids.size()], (b % 5) / 4.0});
+        changes c;
+        c.queues.push_back(vst3host::at(p.ids[static_cast<size_t>(b) % p.ids.size()], (b % 5) / 4.0));
         p.process(64, &c);
         finite &= p.finite(64);
     }
@@ -496,7 +415,8 @@ bool programinqueue()
     p.setup(256);
     p.start();
     const v3_param_id program = programparameter(p);
-    changes c = {&changesfunctions, {{&queuefunctions, program, 1.0}}};
+    changes c;
+    c.queues.push_back(vst3host::at(program, 1.0));
     const std::vector<double> before = values(p);
     p.process(256, &c);
     plugin q;
@@ -574,14 +494,9 @@ int main(int argc, char** argv)
     }
     if (save)
         ++argv;
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    auto entry = library ? reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry")) : nullptr;
-    auto getfactory = library ? reinterpret_cast<const void* (*)()>(dlsym(library, "GetPluginFactory")) : nullptr;
-    if (entry == nullptr || getfactory == nullptr || !entry(library)) {
-        std::fprintf(stderr, "vst3hostile: no VST3 entry in %s\n", argv[1]);
+    factory = vst3host::factory(argv[1], "vst3hostile");
+    if (factory == nullptr)
         return 1;
-    }
-    factory = static_cast<v3_plugin_factory**>(const_cast<void*>(getfactory()));
     if (save) {
         plugin p;
         setall(p);
@@ -629,21 +544,6 @@ int main(int argc, char** argv)
     if (foreignstate != nullptr)
         cases.push_back({"the other plug-in's state", [](const void*) { return foreign(); }, nullptr});
 
-    int failures = 0;
-    for (const testcase& c : cases) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0)
-            _exit(c.run(c.argument) ? 0 : 1);
-        int status = 0;
-        waitpid(child, &status, 0);
-        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (WIFSIGNALED(status))
-            std::printf("FAIL %s: signal %d (%s)\n", c.name.c_str(), WTERMSIG(status), strsignal(WTERMSIG(status)));
-        else
-            std::printf("%s %s\n", passed ? "ok  " : "FAIL", c.name.c_str());
-        failures += !passed;
-    }
-    std::printf("vst3hostile: %d of %zu cases failed\n", failures, cases.size());
+    const int failures = forked::runall("vst3hostile", cases, [](const testcase& c) { return c.run(c.argument); });
     return failures == 0 ? 0 : 1;
 }

@@ -1,9 +1,5 @@
 // The start after a pre-roll, and a design change after the first block, in a small VST3 host.
-// - Pre-roll: an instance runs stopped for a while (its memory fills), then the transport rolls
-//   from a negative position, so that the session's frame 0 falls somewhere in a block. From
-//   frame 0 on the output must be bit for bit what a fresh instance gives that starts there
-//   (with the same block splits); every frame before it what the instance gives when the
-//   transport never rolls (the old memory).
+// - Pre-roll: as preroll.h says.
 // - With a parameter named (velbrin's mid frequency): it changes at a block's start after the
 //   first, and the sound must change with it (a design parameter taken as the output gain alone
 //   would leave it as it was) and come, once the crossfade and the old memory have passed, to
@@ -17,65 +13,17 @@
 #include <string>
 #include <vector>
 
-#include <travesty/audio_processor.h>
-#include <travesty/component.h>
-#include <travesty/edit_controller.h>
-#include <travesty/factory.h>
+#include "tests/formats/preroll.h"
+#include "tests/formats/vst3host.h"
 
 namespace {
 
-constexpr int32_t block = 256;
-constexpr int warmup = 60; // blocks run stopped first: the echo's lines and the filters fill
-constexpr int after = 60;  // blocks from the start on
-constexpr uint32_t total = block * (warmup + 3 + after);
-
-float in[2][total];
-
-v3_result V3_API nointerface(void*, const v3_tuid, void**) { return V3_NO_INTERFACE; }
-uint32_t V3_API one(void*) { return 1; }
-
-// One parameter's value at a block's first frame.
-struct queue {
-    const v3_param_value_queue_cpp* table;
-    v3_param_id id;
-    double value;
-};
-v3_param_id V3_API queueid(void* self) { return static_cast<queue*>(self)->id; }
-int32_t V3_API queuecount(void*) { return 1; }
-v3_result V3_API queuepoint(void* self, int32_t i, int32_t* offset, double* value)
-{
-    if (i != 0)
-        return V3_INVALID_ARG;
-    *offset = 0;
-    *value = static_cast<queue*>(self)->value;
-    return V3_OK;
-}
-v3_result V3_API queueadd(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
-const v3_param_value_queue_cpp queuetable = {{nointerface, one, one}, {queueid, queuecount, queuepoint, queueadd}};
-
-struct changes {
-    const v3_param_changes_cpp* table;
-    std::vector<queue*> queues;
-};
-int32_t V3_API changescount(void* self) { return static_cast<int32_t>(static_cast<changes*>(self)->queues.size()); }
-v3_param_value_queue** V3_API changesdata(void* self, int32_t i)
-{
-    changes* c = static_cast<changes*>(self);
-    return i >= 0 && i < static_cast<int32_t>(c->queues.size()) ? reinterpret_cast<v3_param_value_queue**>(c->queues[i])
-                                                                 : nullptr;
-}
-v3_param_value_queue** V3_API changesadd(void*, v3_param_id*, int32_t*) { return nullptr; }
-const v3_param_changes_cpp changestable = {{nointerface, one, one}, {changescount, changesdata, changesadd}};
-
-// One process() call: frames from the input's frame from, the transport at position; values
-// set at its first frame.
-struct call {
-    uint32_t from;
-    int32_t frames;
-    bool rolling;
-    int64_t position;
-    std::vector<std::pair<v3_param_id, double>> values;
-};
+using preroll::block;
+using preroll::blocks;
+using preroll::call;
+using preroll::firstdifference;
+using preroll::in;
+using preroll::sound;
 
 struct module {
     v3_plugin_factory** factory = nullptr;
@@ -83,77 +31,40 @@ struct module {
     std::vector<std::pair<v3_param_id, std::string>> params; // the host's list: id and title
 };
 
-std::string title(const v3_str_128& s)
-{
-    std::string t;
-    for (int i = 0; i < 128 && s[i] != 0; ++i)
-        t += static_cast<char>(s[i]);
-    return t;
-}
-
 // A fresh instance through the calls; the output of both channels, frame by frame.
 std::vector<float> render(module& m, const std::vector<call>& calls)
 {
-    v3_component** component = nullptr;
-    if (v3_cpp_obj(m.factory)->create_instance(m.factory, m.info.class_id, v3_component_iid,
-                                               reinterpret_cast<void**>(&component)) != V3_OK ||
-        v3_cpp_obj_initialize(component, nullptr) != V3_OK)
+    const vst3host::instance plugin = vst3host::make(m.factory, m.info);
+    if (!plugin.made())
         return {};
-    v3_audio_processor** processor = nullptr;
-    v3_edit_controller** controller = nullptr;
-    v3_cpp_obj_query_interface(component, v3_audio_processor_iid, &processor);
-    v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller);
-    if (processor == nullptr || controller == nullptr)
-        return {};
+    v3_component** component = plugin.component;
+    v3_audio_processor** processor = plugin.processor;
+    v3_edit_controller** controller = plugin.controller;
     if (m.params.empty())
-        for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
-            v3_param_info p;
-            if (v3_cpp_obj(controller)->get_parameter_info(controller, i, &p) == V3_OK &&
-                (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0)
-                m.params.push_back({p.param_id, title(p.title)});
-        }
-    v3_process_setup setup = {V3_REALTIME, V3_SAMPLE_32, block, 44100.0};
-    v3_cpp_obj(processor)->setup_processing(processor, &setup);
-    v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_INPUT, 0, true);
-    v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_OUTPUT, 0, true);
-    v3_cpp_obj(component)->set_active(component, true);
-    v3_cpp_obj(processor)->set_processing(processor, true);
+        for (const v3_param_info& p : vst3host::parameters(plugin))
+            m.params.push_back({p.param_id, vst3host::title(p.title)});
+    vst3host::setup(plugin, block);
+    vst3host::start(plugin);
 
     static float out[2][block];
-    float* inputs[2];
-    float* outputs[2] = {out[0], out[1]};
-    v3_audio_bus_buffers inbus = {2, 0, {inputs}};
-    v3_audio_bus_buffers outbus = {2, 0, {outputs}};
+    vst3host::stereobuses buses(in[0], in[1], out[0], out[1]);
     v3_process_context context{};
     context.sample_rate = 44100.0;
-    std::vector<queue> queues(64);
-    changes input = {&changestable, {}};
-    changes output = {&changestable, {}};
-    v3_process_data data{};
-    data.process_mode = V3_REALTIME;
-    data.symbolic_sample_size = V3_SAMPLE_32;
-    data.num_input_buses = 1;
-    data.num_output_buses = 1;
-    data.inputs = &inbus;
-    data.outputs = &outbus;
-    data.input_params = reinterpret_cast<v3_param_changes**>(&input);
-    data.output_params = reinterpret_cast<v3_param_changes**>(&output);
-    data.ctx = &context;
+    vst3host::changes input, output;
+    v3_process_data data = vst3host::processdata(buses, &input, &output, &context);
     std::vector<float> all;
     for (const call& c : calls) {
         input.queues.clear();
-        for (size_t i = 0; i < c.values.size() && i < queues.size(); ++i) {
-            queues[i] = {&queuetable, c.values[i].first, c.values[i].second};
-            input.queues.push_back(&queues[i]);
-        }
-        inputs[0] = in[0] + c.from;
-        inputs[1] = in[1] + c.from;
-        data.nframes = c.frames;
+        for (const auto& [id, value] : c.values)
+            input.queues.push_back(vst3host::at(id, value));
+        buses.inputs[0] = in[0] + c.from;
+        buses.inputs[1] = in[1] + c.from;
+        data.nframes = static_cast<int32_t>(c.frames);
         context.state = V3_PROCESS_CTX_PROJECT_TIME_VALID | (c.rolling ? V3_PROCESS_CTX_PLAYING : 0);
         context.project_time_in_samples = c.position;
         if (v3_cpp_obj(processor)->process(processor, &data) != V3_OK)
             return {};
-        for (int32_t i = 0; i < c.frames; ++i) {
+        for (uint32_t i = 0; i < c.frames; ++i) {
             all.push_back(out[0][i]);
             all.push_back(out[1][i]);
         }
@@ -181,36 +92,6 @@ std::vector<std::pair<v3_param_id, double>> setting(const module& m)
     return v;
 }
 
-// Blocks of the given frames from the input's frame from on, rolling from position (or stopped).
-void blocks(std::vector<call>& calls, uint32_t& from, int count, int32_t frames, bool rolling, int64_t& position)
-{
-    for (int b = 0; b < count; ++b) {
-        calls.push_back({from, frames, rolling, rolling ? position : 0, {}});
-        from += static_cast<uint32_t>(frames);
-        if (rolling)
-            position += frames;
-    }
-}
-
-// The first frame in [from, to) where a and b differ, or -1.
-long firstdifference(const std::vector<float>& a, const std::vector<float>& b, size_t from, size_t to)
-{
-    if (a.size() < 2 * to || b.size() < 2 * to)
-        return 0;
-    for (size_t i = 2 * from; i < 2 * to; ++i)
-        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
-            return static_cast<long>(i / 2);
-    return -1;
-}
-
-bool sound(const std::vector<float>& a, size_t from)
-{
-    for (size_t i = 2 * from; i < a.size(); ++i)
-        if (a[i] != 0.0f)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -219,81 +100,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vst3preroll SHAREDOBJECT [PARAMETER TITLE]\n");
         return 2;
     }
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    auto entry = library ? reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry")) : nullptr;
-    auto getfactory = library ? reinterpret_cast<const void* (*)()>(dlsym(library, "GetPluginFactory")) : nullptr;
-    if (entry == nullptr || getfactory == nullptr || !entry(library)) {
-        std::fprintf(stderr, "vst3preroll: no VST3 entry in %s\n", argv[1]);
-        return 1;
-    }
     module m;
-    m.factory = static_cast<v3_plugin_factory**>(const_cast<void*>(getfactory()));
-    if (v3_cpp_obj(m.factory)->get_class_info(m.factory, 0, &m.info) != V3_OK) {
+    m.factory = vst3host::factory(argv[1], "vst3preroll");
+    if (m.factory == nullptr || v3_cpp_obj(m.factory)->get_class_info(m.factory, 0, &m.info) != V3_OK) {
         std::fprintf(stderr, "vst3preroll: no class in %s\n", argv[1]);
         return 1;
     }
-    for (uint32_t i = 0; i < total; ++i) {
-        in[0][i] = static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5);
-        in[1][i] = static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5);
-    }
+    preroll::fill();
     render(m, {}); // the parameters' list
-    int failures = 0;
-
-    // Where frame 0 falls in its block: the first frame of the first block the transport rolls
-    // (no pre-roll), a block boundary after whole blocks of pre-roll, the second frame, the
-    // middle and the last frame of a block.
-    struct row {
-        const char* where;
-        uint32_t preroll; // frames before the session's frame 0
-    };
-    const row rows[] = {
-        {"rolling from frame 0", 0},
-        {"on a block boundary", 2 * block},
-        {"on a block's second frame", 2 * block + 1},
-        {"in a block's middle", 2 * block + block / 2},
-        {"on a block's last frame", 2 * block + block - 1},
-    };
-    for (const row& r : rows) {
-        const uint32_t start = warmup * block + r.preroll; // the session's frame 0 in the input
-        std::vector<call> prerolled, stopped, fresh;
-        uint32_t from = 0;
-        int64_t position = 0;
-        blocks(prerolled, from, warmup, block, false, position);
-        position = -static_cast<int64_t>(r.preroll);
-        blocks(prerolled, from, static_cast<int>((r.preroll + block - 1) / block) + after, block, true, position);
-        const uint32_t end = from;
-        from = 0;
-        blocks(stopped, from, static_cast<int>(end / block), block, false, position);
-        // The fresh run splits its blocks where the pre-rolled one does.
-        from = start;
-        position = 0;
-        const int32_t first = static_cast<int32_t>((block - r.preroll % block) % block);
-        if (first != 0)
-            blocks(fresh, from, 1, first, true, position);
-        blocks(fresh, from, static_cast<int>((end - from) / block), block, true, position);
-        prerolled.front().values = stopped.front().values = fresh.front().values = setting(m);
-
-        const std::vector<float> a = render(m, prerolled);
-        const std::vector<float> old = render(m, stopped);
-        std::vector<float> b = render(m, fresh);
-        b.insert(b.begin(), 2 * static_cast<size_t>(start), 0.0f);
-        const long before = firstdifference(a, old, 0, start);
-        const long since = firstdifference(a, b, start, end);
-        if (before >= 0) {
-            std::fprintf(stderr, "vst3preroll: %s: %s: frame %ld, %ld before the start, is not the old memory's\n",
-                         m.info.name, r.where, before, static_cast<long>(start) - before);
-            ++failures;
-        }
-        if (since >= 0) {
-            std::fprintf(stderr, "vst3preroll: %s: %s: frame %ld of the session is not a fresh start's\n",
-                         m.info.name, r.where, since - static_cast<long>(start));
-            ++failures;
-        }
-        if (!sound(a, start)) {
-            std::fprintf(stderr, "vst3preroll: %s: %s: silence from the start on\n", m.info.name, r.where);
-            ++failures;
-        }
-    }
+    // The setting reports no latency: a fresh start from frame 0 itself.
+    int failures = preroll::everystart("vst3preroll", m.info.name, 0, [&](std::vector<call> calls) {
+        calls.front().values = setting(m);
+        return render(m, calls);
+    });
 
     if (argc == 3) {
         // A design parameter changed at block 20's start, transport stopped throughout.

@@ -8,12 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
 
-#include <travesty/component.h>
-#include <travesty/edit_controller.h>
-#include <travesty/factory.h>
+#include "tests/formats/vst3host.h"
 
 #if VELBRIN
 #include "equalizer/description.h"
@@ -47,22 +44,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vst3programs SHAREDOBJECT CLASSID SUBCATEGORIES VERSION\n");
         return 2;
     }
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    auto entry = library ? reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry")) : nullptr;
-    auto getfactory = library ? reinterpret_cast<const void* (*)()>(dlsym(library, "GetPluginFactory")) : nullptr;
-    if (entry == nullptr || getfactory == nullptr || !entry(library)) {
-        std::fprintf(stderr, "vst3programs: no VST3 entry in %s\n", argv[1]);
+    v3_plugin_factory** factory = vst3host::factory(argv[1], "vst3programs");
+    v3_class_info info;
+    if (factory == nullptr || v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK) {
+        std::fprintf(stderr, "vst3programs: no class in %s\n", argv[1]);
         return 1;
     }
-    auto factory = static_cast<v3_plugin_factory**>(const_cast<void*>(getfactory()));
-    v3_class_info info;
-    v3_component** component = nullptr;
-    v3_edit_controller** controller = nullptr;
-    if (v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK ||
-        v3_cpp_obj(factory)->create_instance(factory, info.class_id, v3_component_iid,
-                                             reinterpret_cast<void**>(&component)) != V3_OK ||
-        v3_cpp_obj_initialize(component, nullptr) != V3_OK ||
-        v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller) != V3_OK) {
+    const vst3host::instance plugin = vst3host::make(factory, info);
+    v3_edit_controller** controller = plugin.controller;
+    if (!plugin.made()) {
         std::fprintf(stderr, "vst3programs: could not make the component\n");
         return 1;
     }

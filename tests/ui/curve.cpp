@@ -13,8 +13,6 @@
 #include "formats/velbrin/presets.h"
 #include "tests/formats/lv2load.h"
 
-#include <lv2/atom-forge.h>
-
 namespace {
 
 constexpr uint32_t block = 1024;
@@ -26,22 +24,13 @@ std::vector<double> runplugin(const LV2_Descriptor* d, const std::vector<double>
     std::vector<float> values(settings.begin(), settings.end());
     float in[2][block] = {}, out[2][block];
     alignas(8) uint8_t events[128];
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &lv2load::urimap);
-    lv2_atom_forge_set_buffer(&forge, events, sizeof events);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    lv2_atom_forge_pop(&forge, &sequence);
+    lv2load::noevents(events, sizeof events);
     LV2_Handle h = lv2load::instantiate(d, block);
     if (h == nullptr)
         return {};
-    d->connect_port(h, 0, in[0]);
-    d->connect_port(h, 1, in[1]);
-    d->connect_port(h, 2, out[0]);
-    d->connect_port(h, 3, out[1]);
-    d->connect_port(h, 4, events);
-    for (uint32_t c = 0; c < values.size(); ++c)
-        d->connect_port(h, lv2load::firstcontrol(d) + c, &values[c]);
+    float* const inputs[2] = {in[0], in[1]};
+    float* const outputs[2] = {out[0], out[1]};
+    lv2load::connect(d, h, inputs, outputs, events, values.data(), static_cast<uint32_t>(values.size()));
     if (d->activate != nullptr)
         d->activate(h);
     std::vector<double> left;

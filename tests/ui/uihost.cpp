@@ -41,22 +41,13 @@ struct instance {
     instance(const LV2_Descriptor* descriptor, const std::vector<float>& values)
         : d(descriptor), controls(values)
     {
-        LV2_Atom_Forge forge;
-        lv2_atom_forge_init(&forge, &lv2load::urimap);
-        lv2_atom_forge_set_buffer(&forge, events, sizeof events);
-        LV2_Atom_Forge_Frame sequence;
-        lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-        lv2_atom_forge_pop(&forge, &sequence);
+        lv2load::noevents(events, sizeof events);
         h = lv2load::instantiate(d, block);
         if (h == nullptr)
             return;
-        d->connect_port(h, 0, in[0]);
-        d->connect_port(h, 1, in[1]);
-        d->connect_port(h, 2, out[0]);
-        d->connect_port(h, 3, out[1]);
-        d->connect_port(h, 4, events);
-        for (uint32_t c = 0; c < controls.size(); ++c)
-            d->connect_port(h, lv2load::firstcontrol(d) + c, &controls[c]);
+        float* const inputs[2] = {in[0], in[1]};
+        float* const outputs[2] = {out[0], out[1]};
+        lv2load::connect(d, h, inputs, outputs, events, controls.data(), static_cast<uint32_t>(controls.size()));
         d->activate(h);
     }
     ~instance()

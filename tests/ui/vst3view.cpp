@@ -3,8 +3,6 @@
 // real pointer and key input (xdotool): the wheel and a typed value must reach the host as edits
 // inside begin and end gestures, and a value the host sets must move the drawn control.
 //   vst3view SHAREDOBJECT (velmora's or velbrin's VST3 plug-in, on an X screen)
-#include <dlfcn.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,13 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include <travesty/audio_processor.h>
-#include <travesty/component.h>
-#include <travesty/edit_controller.h>
-#include <travesty/factory.h>
 #include <travesty/host.h>
 #include <travesty/message.h>
 #include <travesty/view.h>
+
+#include "tests/formats/vst3host.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -254,64 +250,20 @@ v3_result V3_API hostcreate(void*, v3_tuid cid, v3_tuid iid, void** out)
 const hosttable hostfunctions = {{queryhost, keep, keep}, {hostname, hostcreate}};
 object<hosttable> host = {&hostfunctions};
 
-// A block's parameter changes, for a host's automation: one point of one parameter.
-struct queue {
-    const v3_param_value_queue_cpp* table;
-    v3_param_id id;
-    double value;
-};
-v3_param_id V3_API queueid(void* self) { return static_cast<queue*>(self)->id; }
-int32_t V3_API queuecount(void*) { return 1; }
-v3_result V3_API queuepoint(void* self, int32_t i, int32_t* offset, double* value)
-{
-    if (i != 0)
-        return V3_INVALID_ARG;
-    *offset = 0;
-    *value = static_cast<queue*>(self)->value;
-    return V3_OK;
-}
-v3_result V3_API queueadd(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
-const v3_param_value_queue_cpp queuetable = {{noquery, keep, keep}, {queueid, queuecount, queuepoint, queueadd}};
-struct changes {
-    const v3_param_changes_cpp* table;
-    int32_t count;
-    queue* only;
-};
-int32_t V3_API changescount(void* self) { return static_cast<changes*>(self)->count; }
-v3_param_value_queue** V3_API changesdata(void* self, int32_t i)
-{
-    changes* c = static_cast<changes*>(self);
-    return i >= 0 && i < c->count ? reinterpret_cast<v3_param_value_queue**>(c->only) : nullptr;
-}
-v3_param_value_queue** V3_API changesadd(void*, v3_param_id*, int32_t*) { return nullptr; }
-const v3_param_changes_cpp changestable = {{noquery, keep, keep}, {changescount, changesdata, changesadd}};
-
 // One block of silence through the processor, with the parameter's new value at its start
 // when count is 1.
 void processblock(v3_audio_processor** processor, v3_param_id id, double normalised, int32_t count)
 {
     constexpr int32_t block = 256;
     static float in[2][block], out[2][block];
-    float* inputs[2] = {in[0], in[1]};
-    float* outputs[2] = {out[0], out[1]};
-    v3_audio_bus_buffers inbus = {2, 0, {inputs}};
-    v3_audio_bus_buffers outbus = {2, 0, {outputs}};
+    vst3host::stereobuses buses(in[0], in[1], out[0], out[1]);
     v3_process_context context{};
     context.sample_rate = 44100.0;
-    queue q = {&queuetable, id, normalised};
-    changes input = {&changestable, count, &q};
-    changes output = {&changestable, 0, nullptr};
-    v3_process_data data{};
-    data.process_mode = V3_REALTIME;
-    data.symbolic_sample_size = V3_SAMPLE_32;
+    vst3host::changes input, output;
+    if (count == 1)
+        input.queues.push_back(vst3host::at(id, normalised));
+    v3_process_data data = vst3host::processdata(buses, &input, &output, &context);
     data.nframes = block;
-    data.num_input_buses = 1;
-    data.num_output_buses = 1;
-    data.inputs = &inbus;
-    data.outputs = &outbus;
-    data.input_params = reinterpret_cast<v3_param_changes**>(&input);
-    data.output_params = reinterpret_cast<v3_param_changes**>(&output);
-    data.ctx = &context;
     v3_cpp_obj(processor)->process(processor, &data);
 }
 
@@ -356,37 +308,22 @@ int main(int argc, char** argv)
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    auto entry = library ? reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry")) : nullptr;
-    auto getfactory = library ? reinterpret_cast<const void* (*)()>(dlsym(library, "GetPluginFactory")) : nullptr;
-    if (display == nullptr || entry == nullptr || getfactory == nullptr || !entry(library)) {
-        std::fprintf(stderr, "vst3view: no X display or no VST3 entry in %s\n", argv[1]);
-        return 1;
-    }
-    auto factory = static_cast<v3_plugin_factory**>(const_cast<void*>(getfactory()));
+    v3_plugin_factory** factory = vst3host::factory(argv[1], "vst3view");
     v3_class_info info;
-    v3_component** component = nullptr;
-    v3_edit_controller** controller = nullptr;
-    if (v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK ||
-        v3_cpp_obj(factory)->create_instance(factory, info.class_id, v3_component_iid,
-                                             reinterpret_cast<void**>(&component)) != V3_OK ||
-        v3_cpp_obj_initialize(component, reinterpret_cast<v3_funknown**>(&host)) != V3_OK ||
-        v3_cpp_obj_query_interface(component, v3_edit_controller_iid, &controller) != V3_OK) {
-        std::fprintf(stderr, "vst3view: could not make the component\n");
+    if (display == nullptr || factory == nullptr || v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK) {
+        std::fprintf(stderr, "vst3view: no X display or no VST3 class in %s\n", argv[1]);
         return 1;
     }
-    v3_audio_processor** processor = nullptr;
-    v3_cpp_obj_query_interface(component, v3_audio_processor_iid, &processor);
-    if (processor == nullptr) {
-        std::fprintf(stderr, "vst3view: no audio processor\n");
+    const vst3host::instance plugin = vst3host::make(factory, info, reinterpret_cast<v3_funknown**>(&host));
+    if (!plugin.made()) {
+        std::fprintf(stderr, "vst3view: could not make the component, its audio processor or edit controller\n");
         return 1;
     }
-    v3_process_setup setup = {V3_REALTIME, V3_SAMPLE_32, 256, 44100.0};
-    v3_cpp_obj(processor)->setup_processing(processor, &setup);
-    v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_INPUT, 0, true);
-    v3_cpp_obj(component)->activate_bus(component, V3_AUDIO, V3_OUTPUT, 0, true);
-    v3_cpp_obj(component)->set_active(component, true);
-    v3_cpp_obj(processor)->set_processing(processor, true);
+    v3_component** component = plugin.component;
+    v3_audio_processor** processor = plugin.processor;
+    v3_edit_controller** controller = plugin.controller;
+    vst3host::setup(plugin, 256);
+    vst3host::start(plugin);
     v3_cpp_obj(controller)->set_component_handler(controller, reinterpret_cast<v3_component_handler**>(&handler));
     // velmora's first stepped value is tap 1's volume (its second column, parameter 2), 0 .. 200
     // in steps of 1 from its default (the starter setting's); velbrin's its low gain (first column,
@@ -396,12 +333,9 @@ int main(int argc, char** argv)
     const double lo = echo ? 0 : -20, hi = echo ? 200 : 20;
     const double typed = echo ? 150 : 12, hostset = echo ? 20 : -14;
     std::vector<v3_param_id> ids;
-    for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
-        v3_param_info p;
-        if (v3_cpp_obj(controller)->get_parameter_info(controller, i, &p) == V3_OK &&
-            (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY | V3_PARAM_PROGRAM_CHANGE)) == 0)
+    for (const v3_param_info& p : vst3host::parameters(plugin))
+        if ((p.flags & V3_PARAM_PROGRAM_CHANGE) == 0)
             ids.push_back(p.param_id);
-    }
     if (ids.size() <= static_cast<size_t>(index)) {
         std::fprintf(stderr, "vst3view: too few parameters\n");
         return 1;
