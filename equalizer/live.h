@@ -62,5 +62,6 @@ private:
     int32_t glideat = 0;
     float bankgain[2] = {1.0f, 1.0f}; // the output gain each bank applies itself
     float history[2][4] = {};         // each channel's last inputs, the most recent first
-    float in[2][chunk], a[2][chunk], b[2][chunk];
+    float in[2][chunk];                 // a chunk with 0 for its NaNs and infinities
+    float a[2][chunk], b[2][chunk];     // the two banks' outputs while one fades to the other
 };
