@@ -134,52 +134,68 @@ void liveeq::process(const float* left, const float* right, float* outleft, floa
     }
 }
 
+// The input as the banks are to read it: the host's buffers where all n frames are finite,
+// else a copy in `in` with 0 for each NaN and infinity.
+void liveeq::finiteinput(const float*& left, const float*& right, uint32_t n)
+{
+    if (allfinite(left, n) && allfinite(right, n))
+        return;
+    for (uint32_t i = 0; i < n; i++) {
+        in[0][i] = finite(left[i]);
+        in[1][i] = finite(right[i]);
+    }
+    left = in[0];
+    right = in[1];
+}
+
+// Every reader below takes a frame's input before the output's frame is written (the bank
+// does too), so the host's buffers may be the outputs.
 void liveeq::chunkof(const float* left, const float* right, float* outleft, float* outright, uint32_t n)
 {
-    // Input that is all finite is read where the host put it; only a chunk with a NaN or an
-    // infinity is copied, with 0 in their place. Every reader below takes a frame before the
-    // output's frame is written (the bank does too), so the host's buffers may be the outputs.
-    const float* src[2] = {left, right};
-    if (!allfinite(left, n) || !allfinite(right, n)) {
-        for (uint32_t i = 0; i < n; i++) {
-            in[0][i] = finite(left[i]);
-            in[1][i] = finite(right[i]);
-        }
-        src[0] = in[0];
-        src[1] = in[1];
-    }
     // The last inputs, for a bank that takes over the memory: kept before the output may
     // overwrite them.
     for (int c = 0; c < 2; c++) {
+        const float* x = c == 0 ? left : right;
         float* h = history[c];
         if (n >= 4) {
             for (int k = 0; k < 4; k++)
-                h[k] = src[c][n - 1 - k];
+                h[k] = finite(x[n - 1 - k]);
         } else {
             for (int k = 3; k >= static_cast<int>(n); k--)
                 h[k] = h[k - n];
             for (uint32_t k = 0; k < n; k++)
-                h[k] = src[c][n - 1 - k];
+                h[k] = finite(x[n - 1 - k]);
         }
     }
     float* const out[2] = {outleft, outright};
 
     if (!fading && !gliding) {
-        if (!running[cur].off) {
-            if (bankgain[cur] != gain) {
-                eqfilter f = running[cur].filter;
-                f.outgain = bankgain[cur] = gain;
-                banks[cur].retune(f);
+        if (bankgain[cur] != gain && !running[cur].off) {
+            eqfilter f = running[cur].filter;
+            f.outgain = bankgain[cur] = gain;
+            banks[cur].retune(f);
+        }
+        // A stretch at a time, each checked just before the bank reads it: a check of the
+        // whole chunk first would wait for all of a cold input at once, where the bank alone
+        // reads it while it computes.
+        for (uint32_t at = 0; at < n; at += stretch) {
+            const uint32_t m = n - at < stretch ? n - at : stretch;
+            const float *l = left + at, *r = right + at;
+            finiteinput(l, r, m);
+            if (!running[cur].off) {
+                banks[cur].process(l, r, outleft + at, outright + at, m);
+            } else {
+                banks[cur].process(l, r, a[0], a[1], m);
+                for (uint32_t i = 0; i < m; i++) {
+                    outleft[at + i] = static_cast<float>(static_cast<double>(l[i]) * gain);
+                    outright[at + i] = static_cast<float>(static_cast<double>(r[i]) * gain);
+                }
             }
-            banks[cur].process(src[0], src[1], outleft, outright, n);
-        } else {
-            banks[cur].process(src[0], src[1], a[0], a[1], n);
-            for (int c = 0; c < 2; c++)
-                for (uint32_t i = 0; i < n; i++)
-                    out[c][i] = static_cast<float>(static_cast<double>(src[c][i]) * gain);
         }
     } else {
         // Both banks without their own gain: the glide's gain is applied to their mix.
+        const float* src[2] = {left, right};
+        finiteinput(src[0], src[1], n);
         const int from = cur, to = 1 - cur;
         const int heard[2] = {from, to};
         float (*outs[2])[chunk] = {a, b};

@@ -39,6 +39,7 @@ public:
 
 private:
     static constexpr uint32_t chunk = 1024;
+    static constexpr uint32_t stretch = 64; // frames checked for NaN and infinities at a time
     struct design {
         eqfilter filter;
         bool off;
@@ -47,6 +48,7 @@ private:
     static bool same(const design& a, const design& b);
     void startfade();
     void chunkof(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+    void finiteinput(const float*& left, const float*& right, uint32_t frames);
 
     const int32_t rate;
     const int32_t fadelength;
