@@ -22,6 +22,19 @@ inline float finite(float x)
     return std::fabs(x) <= std::numeric_limits<float>::max() ? x : 0.0f;
 }
 
+// Whether n samples hold no NaN or infinity (all exponent bits set). A count with no early
+// exit, so that the compiler tests many samples in one vector step.
+inline bool allfinite(const float* x, uint32_t n)
+{
+    uint32_t bad = 0;
+    for (uint32_t i = 0; i < n; i++) {
+        uint32_t u;
+        std::memcpy(&u, x + i, 4);
+        bad += (u & 0x7f800000u) == 0x7f800000u;
+    }
+    return bad == 0;
+}
+
 } // namespace
 
 int32_t liveeq::fadeframes(int32_t rate)
@@ -121,30 +134,68 @@ void liveeq::process(const float* left, const float* right, float* outleft, floa
     }
 }
 
-void liveeq::chunkof(const float* left, const float* right, float* outleft, float* outright, uint32_t n)
+// The input as the banks are to read it: the host's buffers where all n frames are finite,
+// else a copy in `in` with 0 for each NaN and infinity.
+void liveeq::finiteinput(const float*& left, const float*& right, uint32_t n)
 {
+    if (allfinite(left, n) && allfinite(right, n))
+        return;
     for (uint32_t i = 0; i < n; i++) {
         in[0][i] = finite(left[i]);
         in[1][i] = finite(right[i]);
     }
+    left = in[0];
+    right = in[1];
+}
+
+// Every reader below takes a frame's input before the output's frame is written (the bank
+// does too), so the host's buffers may be the outputs.
+void liveeq::chunkof(const float* left, const float* right, float* outleft, float* outright, uint32_t n)
+{
+    // The last inputs, for a bank that takes over the memory: kept before the output may
+    // overwrite them.
+    for (int c = 0; c < 2; c++) {
+        const float* x = c == 0 ? left : right;
+        float* h = history[c];
+        if (n >= 4) {
+            for (int k = 0; k < 4; k++)
+                h[k] = finite(x[n - 1 - k]);
+        } else {
+            for (int k = 3; k >= static_cast<int>(n); k--)
+                h[k] = h[k - n];
+            for (uint32_t k = 0; k < n; k++)
+                h[k] = finite(x[n - 1 - k]);
+        }
+    }
     float* const out[2] = {outleft, outright};
 
     if (!fading && !gliding) {
-        if (!running[cur].off) {
-            if (bankgain[cur] != gain) {
-                eqfilter f = running[cur].filter;
-                f.outgain = bankgain[cur] = gain;
-                banks[cur].retune(f);
+        if (bankgain[cur] != gain && !running[cur].off) {
+            eqfilter f = running[cur].filter;
+            f.outgain = bankgain[cur] = gain;
+            banks[cur].retune(f);
+        }
+        // A stretch at a time, each checked just before the bank reads it: a check of the
+        // whole chunk first would wait for all of a cold input at once, where the bank alone
+        // reads it while it computes.
+        for (uint32_t at = 0; at < n; at += stretch) {
+            const uint32_t m = n - at < stretch ? n - at : stretch;
+            const float *l = left + at, *r = right + at;
+            finiteinput(l, r, m);
+            if (!running[cur].off) {
+                banks[cur].process(l, r, outleft + at, outright + at, m);
+            } else {
+                banks[cur].process(l, r, a[0], a[1], m);
+                for (uint32_t i = 0; i < m; i++) {
+                    outleft[at + i] = static_cast<float>(static_cast<double>(l[i]) * gain);
+                    outright[at + i] = static_cast<float>(static_cast<double>(r[i]) * gain);
+                }
             }
-            banks[cur].process(in[0], in[1], outleft, outright, n);
-        } else {
-            banks[cur].process(in[0], in[1], a[0], a[1], n);
-            for (int c = 0; c < 2; c++)
-                for (uint32_t i = 0; i < n; i++)
-                    out[c][i] = static_cast<float>(static_cast<double>(in[c][i]) * gain);
         }
     } else {
         // Both banks without their own gain: the glide's gain is applied to their mix.
+        const float* src[2] = {left, right};
+        finiteinput(src[0], src[1], n);
         const int from = cur, to = 1 - cur;
         const int heard[2] = {from, to};
         float (*outs[2])[chunk] = {a, b};
@@ -155,13 +206,13 @@ void liveeq::chunkof(const float* left, const float* right, float* outleft, floa
                 f.outgain = bankgain[bank] = 1.0f;
                 banks[bank].retune(f);
             }
-            banks[bank].process(in[0], in[1], outs[k][0], outs[k][1], n);
+            banks[bank].process(src[0], src[1], outs[k][0], outs[k][1], n);
         }
         for (int c = 0; c < 2; c++) {
             if (running[from].off)
-                std::memcpy(a[c], in[c], n * sizeof(float));
+                std::memcpy(a[c], src[c], n * sizeof(float));
             if (fading && running[to].off)
-                std::memcpy(b[c], in[c], n * sizeof(float));
+                std::memcpy(b[c], src[c], n * sizeof(float));
         }
         int32_t fade = fadeat, glide = glideat;
         bool infade = fading;
@@ -206,19 +257,6 @@ void liveeq::chunkof(const float* left, const float* right, float* outleft, floa
         }
     }
 
-    // The last inputs, for a bank that takes over the memory.
-    for (int c = 0; c < 2; c++) {
-        float* h = history[c];
-        if (n >= 4) {
-            for (int k = 0; k < 4; k++)
-                h[k] = in[c][n - 1 - k];
-        } else {
-            for (int k = 3; k >= static_cast<int>(n); k--)
-                h[k] = h[k - n];
-            for (uint32_t k = 0; k < n; k++)
-                h[k] = in[c][n - 1 - k];
-        }
-    }
     if (!fading && !same(target, running[cur]))
         startfade();
 }

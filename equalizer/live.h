@@ -39,6 +39,7 @@ public:
 
 private:
     static constexpr uint32_t chunk = 1024;
+    static constexpr uint32_t stretch = 64; // frames checked for NaN and infinities at a time
     struct design {
         eqfilter filter;
         bool off;
@@ -47,6 +48,7 @@ private:
     static bool same(const design& a, const design& b);
     void startfade();
     void chunkof(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+    void finiteinput(const float*& left, const float*& right, uint32_t frames);
 
     const int32_t rate;
     const int32_t fadelength;
@@ -62,5 +64,6 @@ private:
     int32_t glideat = 0;
     float bankgain[2] = {1.0f, 1.0f}; // the output gain each bank applies itself
     float history[2][4] = {};         // each channel's last inputs, the most recent first
-    float in[2][chunk], a[2][chunk], b[2][chunk];
+    float in[2][chunk];                 // a chunk with 0 for its NaNs and infinities
+    float a[2][chunk], b[2][chunk];     // the two banks' outputs while one fades to the other
 };

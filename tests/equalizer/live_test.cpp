@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -53,6 +54,39 @@ TEST(equalizer_live, steady_output_is_the_banks_bit_for_bit)
         }
         EXPECT_EQ(std::memcmp(gotl.data(), wantl.data(), frames * sizeof(float)), 0) << "order " << p.order << " type " << p.type;
         EXPECT_EQ(std::memcmp(gotr.data(), wantr.data(), frames * sizeof(float)), 0) << "order " << p.order << " type " << p.type;
+    }
+}
+
+TEST(equalizer_live, in_place_gives_what_separate_buffers_give)
+{
+    // Hosts may hand the same buffers as input and output. The change makes a bank take over
+    // the last inputs, which an output written in place must not have replaced; in the second
+    // input, chunks with a NaN or an infinity take another path than the finite ones around.
+    const uint32_t frames = 6000;
+    const std::vector<float> finite[2] = {testnoise::noise(frames, 5), testnoise::noise(frames, 6)};
+    std::vector<float> bad[2] = {finite[0], finite[1]};
+    bad[0][2100] = std::numeric_limits<float>::quiet_NaN();
+    bad[1][4500] = -std::numeric_limits<float>::infinity();
+    bad[0][2900] = bad[1][2900] = std::numeric_limits<float>::infinity();
+    const size_t count = sizeof cases / sizeof cases[0];
+    for (const std::vector<float>* input : {finite, static_cast<const std::vector<float>*>(bad)}) {
+        for (size_t k = 0; k < count; k++) {
+            const eqparams &p = cases[k], &q = cases[(k + 1) % count];
+            liveeq apart(44100, p, p.midfreq), inplace(44100, p, p.midfreq);
+            std::vector<float> al(frames), ar(frames), l = input[0], r = input[1];
+            for (uint32_t at = 0, n = 1; at < frames; at += n, n = n * 3 % 1500 + 1) {
+                n = std::min(n, frames - at);
+                if (at <= 3000 && 3000 < at + n) {
+                    apart.set(q, q.midfreq);
+                    inplace.set(q, q.midfreq);
+                }
+                apart.process(input[0].data() + at, input[1].data() + at, al.data() + at, ar.data() + at, n);
+                inplace.process(l.data() + at, r.data() + at, l.data() + at, r.data() + at, n);
+            }
+            const char* which = input == finite ? "finite input" : "input with NaN and infinities";
+            EXPECT_EQ(std::memcmp(l.data(), al.data(), frames * sizeof(float)), 0) << which << ", case " << k;
+            EXPECT_EQ(std::memcmp(r.data(), ar.data(), frames * sizeof(float)), 0) << which << ", case " << k;
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""velmora in a DAW session, as a user moves it (LV2, Ardour through the harness):
+"""velmora in a DAW session, as a user moves it (LV2 or VST3, Ardour through the harness; the
+parameters by the titles both formats show):
   ramp:  a 440 Hz sine at -10 dBFS with tap 1's volume automated from 70 to 100 % over a
          second: within 4096 frames of each of Ardour's steps (one per 1024-frame cycle) the
          peak second difference stays within twice that of the steady runs at 70 and at 100 %
-         (the larger of the two);
+         (the larger of the two); before the ramp the output is the steady 70 % run's;
   tempo: tap 1 synced to a quarter note, a click at 0.1 s on the left: its first echo lands on
          the right 500 ms later at 120 BPM and 666.7 ms later at 90 BPM.
   echo_session_test.py DAWDIR PLUGIN ramp|tempo WORK [daw.sh options]"""
@@ -19,8 +20,8 @@ sys.path.insert(0, DAW)
 import wavio  # noqa: E402  (the harness's own reader and writer)
 
 RATE = 44100
-ONE_TAP = ["type=2", "tap1on=1", "tap1vol=100", "tap1delay=100", "tap1feedback=50",
-           "tap2on=0", "tap3on=0", "tap4on=0"]
+ONE_TAP = ["type=2", "echo1=1", "echo1 volume=100", "echo1 delay=100", "echo1 feedback=50",
+           "echo2=0", "echo3=0", "echo4=0"]
 
 
 def run(name, signal, params, options=()):
@@ -46,9 +47,9 @@ def ramp():
     t = np.arange(4 * RATE) / RATE
     sine = 10 ** (-10 / 20) * np.sin(2 * np.pi * 440 * t)
     signal = np.stack([sine, sine], axis=1)
-    low = run("steady70", signal, ["tap1vol=70"])
-    high = run("steady100", signal, ["tap1vol=100"])
-    moved = run("automated", signal, [], ["--automate", "tap1vol=0:70,1:70,2:100"])
+    low = run("steady70", signal, ["echo1 volume=70"])
+    high = run("steady100", signal, ["echo1 volume=100"])
+    moved = run("automated", signal, [], ["--automate", "echo1 volume=0:70,1:70,2:100"])
     faults = 0
     worst = 0.0
     for c in range(RATE, 2 * RATE + 1024, 1024):
@@ -64,6 +65,11 @@ def ramp():
     if abs(level) > 0.1:  # tap 2's echoes of the ramp still decay
         print("ramp: the automation did not reach 100 %")
         faults += 1
+    # The lane holds 70 % until the ramp: a host that ignored the lane would pass the checks
+    # above with the plug-in's own volume.
+    if not np.array_equal(moved[:RATE], low[:RATE]):
+        print("ramp: before the ramp the output is not the steady 70 % run's")
+        faults += 1
     return faults
 
 
@@ -73,7 +79,7 @@ def tempo():
     click = RATE // 10
     signal[click, 0] = 1.0
     for bpm, ms in ((120, 500.0), (90, 2000.0 / 3)):
-        out = run("tempo%d" % bpm, signal, ONE_TAP + ["tap1sync=7"], ["--tempo", str(bpm)])
+        out = run("tempo%d" % bpm, signal, ONE_TAP + ["echo1 sync=7"], ["--tempo", str(bpm)])
         first = int(np.argmax(np.abs(out[:, 1]) > 0.25))
         expected = click + int(ms * RATE / 1000)
         print("tempo %d BPM: first echo %.2f ms after the click (expected %.2f)"

@@ -1,16 +1,20 @@
 // An LV2 host that does what sloppy hosts do, one case in a forked child each, so that a crash
 // fails its case alone: rates that are not served (the instance must be refused), another rate
 // through the options interface, a program bank that wraps round, ports left unconnected, an
-// event sequence longer than its buffer, and
+// event sequence longer than its buffer, input with NaN and infinities (blocks of them, single
+// samples, one channel only; the output must be finite and, bit for bit, that of the input
+// with 0 in their place, with the controls still and while each MOVING one moves), and
 // control values between an item's
 // whole numbers, beyond their range or no number. A value case passes when an instance given the
 // value sounds bit for bit as one given the value the plug-in is to keep (and, for a fractional
 // value, unlike both whole neighbours).
-//   lv2hostile SHAREDOBJECT URI BASE [INDEX=GIVEN:KEPT ...]
+//   lv2hostile SHAREDOBJECT URI BASE [INDEX=GIVEN:KEPT ...] [--moving INDEX=FROM:TO ...]
 //   (BASE: every control's value, comma-separated, in port order; INDEX counts the control
-//   ports from 0; KEPT "nan" for a value that is to be ignored, the base value kept)
+//   ports from 0; KEPT "nan" for a value that is to be ignored, the base value kept; a moving
+//   control goes from FROM to TO and back, a new value each block)
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,6 +34,11 @@ constexpr uint32_t block = 512;
 const LV2_Descriptor* plugin = nullptr;
 uint32_t controls = 0;
 std::vector<float> base;
+struct moving {
+    uint32_t index;
+    float from, to;
+};
+std::vector<moving> movers;
 
 float in[2][block * 8];
 float out[2][block * 8];
@@ -82,6 +91,34 @@ struct instance {
             sound.insert(sound.end(), out[1], out[1] + block);
         }
         plugin->deactivate(handle);
+        return sound;
+    }
+    // The input in blocks, each channel's output after the other's; the moving control
+    // (movers[move - 1], none for 0) takes a new value before each block.
+    std::vector<float> play(const std::vector<float> (&input)[2], size_t move)
+    {
+        const uint32_t frames = static_cast<uint32_t>(input[0].size());
+        std::vector<float> output[2] = {std::vector<float>(frames), std::vector<float>(frames)};
+        float moved = 0.0f;
+        connect();
+        if (move > 0)
+            plugin->connect_port(handle, lv2load::firstcontrol(plugin) + movers[move - 1].index, &moved);
+        plugin->activate(handle);
+        for (uint32_t at = 0, k = 0; at < frames; at += block, ++k) {
+            if (move > 0) {
+                const moving& m = movers[move - 1];
+                const float phase = static_cast<float>(k % 32) / 16.0f, shape = phase < 1 ? phase : 2 - phase;
+                moved = m.from + (m.to - m.from) * shape;
+            }
+            for (int c = 0; c < 2; ++c) {
+                plugin->connect_port(handle, static_cast<uint32_t>(c), const_cast<float*>(input[c].data() + at));
+                plugin->connect_port(handle, static_cast<uint32_t>(2 + c), output[c].data() + at);
+            }
+            plugin->run(handle, std::min(block, frames - at));
+        }
+        plugin->deactivate(handle);
+        std::vector<float> sound = output[0];
+        sound.insert(sound.end(), output[1].begin(), output[1].end());
         return sound;
     }
 };
@@ -186,6 +223,52 @@ bool extremes()
     return check(ok, "the output was not finite");
 }
 
+// NaN or infinities in the input, where a sample of each channel set marks it, as a host
+// passes on from a faulty source: taken as 0.
+struct badinput {
+    const char* name;
+    float value;
+    uint32_t from, count;
+    bool left, right;
+};
+const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+const badinput badinputs[] = {
+    {"a block of NaN", nan, 4096, 1024, true, true},
+    {"a block of +inf", inf, 4096, 1024, true, true},
+    {"a block of -inf", -inf, 4096, 1024, true, true},
+    {"a single NaN", nan, 5000, 1, true, true},
+    {"a single +inf, left only", inf, 5001, 1, true, false},
+    {"a single -inf, right only", -inf, 700, 1, false, true},
+    {"NaN in the left channel only", nan, 3000, 2000, true, false},
+    {"inf in the right channel only", inf, 3000, 300, false, true},
+};
+
+// A second of the input, long enough for the echoes of the bad samples to come back.
+bool nonfinite(const badinput& b, size_t move)
+{
+    const uint32_t frames = 88 * block;
+    std::vector<float> clean[2] = {std::vector<float>(frames), std::vector<float>(frames)};
+    for (uint32_t i = 0; i < frames; ++i) {
+        clean[0][i] = in[0][i % (block * 8)];
+        clean[1][i] = in[1][i % (block * 8)];
+    }
+    std::vector<float> bad[2] = {clean[0], clean[1]};
+    for (uint32_t i = b.from; i < b.from + b.count; ++i)
+        for (int c = 0; c < 2; ++c)
+            if (c == 0 ? b.left : b.right) {
+                bad[c][i] = b.value;
+                clean[c][i] = 0.0f;
+            }
+    instance withbad, withzero;
+    const std::vector<float> got = withbad.play(bad, move), want = withzero.play(clean, move);
+    bool finite = true;
+    for (float s : got)
+        finite = finite && std::isfinite(s);
+    return check(finite, "the output was not finite") &&
+           check(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) == 0,
+                 "the output is not that of the input with 0 in their place");
+}
+
 // The sound of an instance with control index at value, the others at the base values. The
 // base values are taken first (a run of no frames), so that a value that is to be ignored
 // leaves the base value, not the plug-in's default.
@@ -218,7 +301,7 @@ bool kept(uint32_t index, float given, float keptvalue)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: lv2hostile SHAREDOBJECT URI BASE [INDEX=GIVEN:KEPT ...]\n");
+        std::fprintf(stderr, "usage: lv2hostile SHAREDOBJECT URI BASE [INDEX=GIVEN:KEPT ...] [--moving INDEX=FROM:TO ...]\n");
         return 2;
     }
     plugin = lv2load::descriptor(argv[1], argv[2]);
@@ -256,6 +339,16 @@ int main(int argc, char** argv)
     cases.push_back({"every control beyond its range or no number", [](const testcase&) { return extremes(); }});
     for (int k = 4; k < argc; ++k) {
         unsigned index = 0;
+        if (std::strcmp(argv[k], "--moving") == 0) {
+            moving m{};
+            if (k + 1 >= argc || std::sscanf(argv[k + 1], "%u=%f:%f", &m.index, &m.from, &m.to) != 3) {
+                std::fprintf(stderr, "lv2hostile: --moving takes INDEX=FROM:TO\n");
+                return 2;
+            }
+            movers.push_back(m);
+            ++k;
+            continue;
+        }
         char given[64], keptvalue[64];
         if (std::sscanf(argv[k], "%u=%63[^:]:%63s", &index, given, keptvalue) != 3 || index >= controls) {
             std::fprintf(stderr, "lv2hostile: %s is no INDEX=GIVEN:KEPT\n", argv[k]);
@@ -265,6 +358,13 @@ int main(int argc, char** argv)
                          [](const testcase& c) { return kept(static_cast<uint32_t>(c.a), static_cast<float>(c.b), static_cast<float>(c.c)); },
                          static_cast<double>(index), std::strtod(given, nullptr), std::strtod(keptvalue, nullptr)});
     }
+
+    for (const badinput& b : badinputs)
+        for (size_t move = 0; move <= movers.size(); ++move)
+            cases.push_back({std::string("non-finite input: ") + b.name +
+                                 (move > 0 ? ", control " + std::to_string(movers[move - 1].index) + " moving" : ""),
+                             [](const testcase& c) { return nonfinite(badinputs[static_cast<size_t>(c.a)], static_cast<size_t>(c.b)); },
+                             static_cast<double>(&b - badinputs), static_cast<double>(move)});
 
     const int failures = forked::runall("lv2hostile", cases, [](const testcase& c) { return c.run(c); });
     return failures == 0 ? 0 : 1;

@@ -5,11 +5,15 @@
 // rates that are not served, a program change among the automation, a value set through the
 // edit controller and then the old one by automation, the edit controller's thread against
 // process() (a ThreadSanitizer build sees the races), and a state saved by the first version of
-// the plug-ins. Each case passes when the
+// the plug-ins, and input with NaN and infinities (blocks of them, single samples, one channel
+// only), which must give a finite output, bit for bit that of the input with 0 in their place,
+// with the parameters still and while each MOVING one moves. Each case passes when the
 // host's error gets a clean refusal, a clamp or the old value, the output stays finite, and the
 // state saved afterwards loads again with the same values.
-//   vst3hostile SHAREDOBJECT [OLDSTATE [FOREIGNSTATE]]   (OLDSTATE: a state saved by the first
-//   version; FOREIGNSTATE: one the other plug-in saved, which must be refused)
+//   vst3hostile SHAREDOBJECT [OLDSTATE [FOREIGNSTATE]] [--moving TITLE=FROM:TO ...]
+//   (OLDSTATE: a state saved by the first version; FOREIGNSTATE: one the other plug-in saved,
+//   which must be refused; a moving parameter, by its title, goes from the normalised value
+//   FROM to TO and back, a new value each block)
 //   vst3hostile --save SHAREDOBJECT FILE  (saves such a state: every parameter off its default)
 #include <atomic>
 #include <cmath>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -477,6 +482,106 @@ bool foreign()
            check(p.state() == before, "the other plug-in's state changed the plug-in");
 }
 
+// The parameter of that title, or none (-1).
+int64_t parameterid(plugin& p, const std::string& title)
+{
+    for (int32_t i = 0, n = v3_cpp_obj(p.controller)->get_parameter_count(p.controller); i < n; ++i) {
+        v3_param_info info;
+        if (v3_cpp_obj(p.controller)->get_parameter_info(p.controller, i, &info) != V3_OK)
+            continue;
+        std::string name;
+        for (int k = 0; k < 128 && info.title[k] != 0; ++k)
+            name += static_cast<char>(info.title[k]);
+        if (name == title)
+            return info.param_id;
+    }
+    return -1;
+}
+
+struct moving {
+    std::string title;
+    double from, to;
+};
+std::vector<moving> movers;
+
+// NaN or infinities in the input, as a host passes them on from a faulty source: taken as 0.
+struct badinput {
+    const char* name;
+    float value;
+    uint32_t from, count;
+    bool left, right;
+};
+const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+const badinput badinputs[] = {
+    {"a block of NaN", nan, 4096, 1024, true, true},
+    {"a block of +inf", inf, 4096, 1024, true, true},
+    {"a block of -inf", -inf, 4096, 1024, true, true},
+    {"a single NaN", nan, 5000, 1, true, true},
+    {"a single +inf, left only", inf, 5001, 1, true, false},
+    {"a single -inf, right only", -inf, 700, 1, false, true},
+    {"NaN in the left channel only", nan, 3000, 2000, true, false},
+    {"inf in the right channel only", inf, 3000, 300, false, true},
+};
+
+// The input in blocks of 512 frames, each channel's output after the other's; the moving
+// parameter (movers[move - 1], none for 0) takes a new value at the start of each block.
+std::vector<float> play(const std::vector<float> (&input)[2], size_t move)
+{
+    plugin p;
+    p.setup(512);
+    p.start();
+    const int64_t id = move > 0 ? parameterid(p, movers[move - 1].title) : -1;
+    if (move > 0 && id < 0) {
+        std::fprintf(stderr, "  no parameter %s\n", movers[move - 1].title.c_str());
+        return {};
+    }
+    const uint32_t frames = static_cast<uint32_t>(input[0].size());
+    std::vector<float> sound(2 * static_cast<size_t>(frames));
+    for (uint32_t at = 0, k = 0; at < frames; at += 512, ++k) {
+        const uint32_t n = std::min(512u, frames - at);
+        for (int c = 0; c < 2; ++c)
+            std::copy(input[c].begin() + at, input[c].begin() + at + n, p.in.begin() + 65536 * c);
+        changes c = {&changesfunctions, {}};
+        if (move > 0) {
+            const moving& m = movers[move - 1];
+            const double phase = (k % 32) / 16.0, shape = phase < 1 ? phase : 2 - phase;
+            c.queues.push_back({&queuefunctions, static_cast<v3_param_id>(id), m.from + (m.to - m.from) * shape});
+        }
+        if (p.process(static_cast<int32_t>(n), &c) != V3_OK)
+            return {};
+        for (int c = 0; c < 2; ++c)
+            std::copy(p.out.begin() + 65536 * c, p.out.begin() + 65536 * c + n, sound.begin() + frames * c + at);
+    }
+    return sound;
+}
+
+// A second of input, long enough for the echoes of the bad samples to come back.
+bool nonfinite(const badinput& b, size_t move)
+{
+    const uint32_t frames = 44544;
+    std::vector<float> clean[2] = {std::vector<float>(frames), std::vector<float>(frames)};
+    for (uint32_t i = 0; i < frames; ++i) {
+        clean[0][i] = i % 2205 == 0 ? 0.9f : static_cast<float>((i * 7919 % 1000) / 1000.0 - 0.5) * 0.1f;
+        clean[1][i] = i % 3001 == 0 ? -0.8f : static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5) * 0.1f;
+    }
+    std::vector<float> bad[2] = {clean[0], clean[1]};
+    for (uint32_t i = b.from; i < b.from + b.count; ++i)
+        for (int c = 0; c < 2; ++c)
+            if (c == 0 ? b.left : b.right) {
+                bad[c][i] = b.value;
+                clean[c][i] = 0.0f;
+            }
+    const std::vector<float> got = play(bad, move), want = play(clean, move);
+    if (!check(!got.empty() && got.size() == want.size(), "the blocks were not run"))
+        return false;
+    bool finite = true;
+    for (float s : got)
+        finite = finite && std::isfinite(s);
+    return check(finite, "the output was not finite") &&
+           check(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) == 0,
+                 "the output is not that of the input with 0 in their place");
+}
+
 struct testcase {
     std::string name;
     bool (*run)(const void*);
@@ -487,9 +592,27 @@ struct testcase {
 
 int main(int argc, char** argv)
 {
+    // The --moving options, wherever they stand, leave the other arguments in their order.
+    int kept = 1;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--moving") != 0) {
+            argv[kept++] = argv[k];
+            continue;
+        }
+        const char* spec = k + 1 < argc ? argv[++k] : "";
+        const char* equals = std::strrchr(spec, '=');
+        moving m;
+        if (equals == nullptr || std::sscanf(equals + 1, "%lf:%lf", &m.from, &m.to) != 2) {
+            std::fprintf(stderr, "vst3hostile: --moving takes TITLE=FROM:TO\n");
+            return 2;
+        }
+        m.title.assign(spec, equals);
+        movers.push_back(m);
+    }
+    argc = kept;
     const bool save = argc == 4 && std::strcmp(argv[1], "--save") == 0;
     if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: vst3hostile SHAREDOBJECT [OLDSTATE [FOREIGNSTATE]] | --save SHAREDOBJECT FILE\n");
+        std::fprintf(stderr, "usage: vst3hostile SHAREDOBJECT [OLDSTATE [FOREIGNSTATE]] [--moving TITLE=FROM:TO ...] | --save SHAREDOBJECT FILE\n");
         return 2;
     }
     if (save)
@@ -543,6 +666,20 @@ int main(int argc, char** argv)
         cases.push_back({"state saved by the first version", [](const void*) { return firstversion(); }, nullptr});
     if (foreignstate != nullptr)
         cases.push_back({"the other plug-in's state", [](const void*) { return foreign(); }, nullptr});
+    // Each bad input still and with each moving parameter: the case's argument points at a
+    // pair of the input and the mover.
+    static std::vector<std::pair<size_t, size_t>> inputs;
+    for (size_t b = 0; b < sizeof badinputs / sizeof badinputs[0]; ++b)
+        for (size_t move = 0; move <= movers.size(); ++move)
+            inputs.push_back({b, move});
+    for (const auto& i : inputs)
+        cases.push_back({std::string("non-finite input: ") + badinputs[i.first].name +
+                             (i.second > 0 ? ", " + movers[i.second - 1].title + " moving" : ""),
+                         [](const void* a) {
+                             auto i = static_cast<const std::pair<size_t, size_t>*>(a);
+                             return nonfinite(badinputs[i->first], i->second);
+                         },
+                         &i});
 
     const int failures = forked::runall("vst3hostile", cases, [](const testcase& c) { return c.run(c.argument); });
     return failures == 0 ? 0 : 1;
