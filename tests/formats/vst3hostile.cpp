@@ -541,11 +541,11 @@ std::vector<float> play(const std::vector<float> (&input)[2], size_t move)
         const uint32_t n = std::min(512u, frames - at);
         for (int c = 0; c < 2; ++c)
             std::copy(input[c].begin() + at, input[c].begin() + at + n, p.in.begin() + 65536 * c);
-        changes c = {&changesfunctions, {}};
+        changes c;
         if (move > 0) {
             const moving& m = movers[move - 1];
             const double phase = (k % 32) / 16.0, shape = phase < 1 ? phase : 2 - phase;
-            c.queues.push_back({&queuefunctions, static_cast<v3_param_id>(id), m.from + (m.to - m.from) * shape});
+            c.queues.push_back(vst3host::at(static_cast<v3_param_id>(id), m.from + (m.to - m.from) * shape));
         }
         if (p.process(static_cast<int32_t>(n), &c) != V3_OK)
             return {};
