@@ -1,0 +1,89 @@
+// The plug-ins' filter bank at a rate other than 44100, so that the curve a design gives is the
+// one it gives at 44100. A section of the 44100 bank is s <- s + (x - s) c, in the frequency
+// domain S(f) = c / (1 - (1 - c) e^{-j 2 pi f / 44100}): its feedback waits one 44100 frame.
+// At a rate R the same loop waits r = R / 44100 frames, y[n] = c x[n] + (1 - c) y[n - r],
+// which is S(f) itself at every f; a whole r is a plain delay, any other a Thiran allpass
+// (all-pass, so the loop gain stays |1 - c| < 1 and the loop stable, with a flat group delay
+// from 0 Hz up). The reference waits (order - 1) r frames in the 44100 bank: here a whole
+// number of frames, the latency, with the cascades' input delayed by an allpass for the rest,
+// so that at 0 dB every band cancels but the reference and the output is the input delayed
+// exactly by the latency.
+#pragma once
+#include <cstdint>
+
+#include "equalizer/design.h"
+#include "equalizer/filterbank.h"
+
+class ratedbank {
+public:
+    explicit ratedbank(int32_t rate = defaulteqrate);
+
+    // The frames the reference waits at this rate for a design of the given order.
+    static uint32_t latencyof(int32_t order, int32_t rate);
+
+    // f as designed at 44100 (livefilter), taken at once, keeping the memory.
+    void retune(const eqfilter& f);
+    // Every state from the offset, as the 44100 bank's restart.
+    void restart();
+    // This bank's memory becomes from's (same rate); sections beyond from's order take its
+    // last section's.
+    void takememory(const ratedbank& from);
+
+    // n frames of separate buffers; in place allowed. No allocation, lock or call out.
+    void process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+
+private:
+    // z^-k times a Thiran allpass of order n: a[0] = 1, its denominator; its numerator is a
+    // reversed.
+    struct fraction {
+        int32_t k = 0;
+        int32_t n = 0;
+        double a[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
+    };
+    static fraction delayof(double frames, int32_t order);
+
+    static constexpr int loopring = 16;  // above the longest loop, k + n at 384000
+    static constexpr int inputring = 64; // above the longest reference, 35 + 4 at 384000
+    struct section {
+        double y[loopring]; // the section's outputs, y[(at - j) & 15] that of j frames ago
+        double w[4];        // the loop delay's last outputs, w[0] the most recent
+    };
+    struct channel {
+        section low[6], high[6]; // from 1, as in the 44100 bank
+        double x[inputring];     // the inputs
+        double v[4];             // the input allpass's last outputs
+    };
+    // The loop coefficients of one cascade: y = gain u + feed rest, rest the loop's sum
+    // without the part of y[n] a loop with no whole delay takes at once (now).
+    struct cascade {
+        double gain = 0.0, feed = 0.0, now = 0.0;
+    };
+    static cascade cascadeof(double c, const fraction& loop);
+    double step(section& s, const cascade& k, double u) const;
+    float sample(channel& ch, float x);
+
+    int32_t rate;
+    fraction loop;  // r frames
+    fraction input; // the cascades' input: latency - (order - 1) r frames
+    uint32_t latency = 0;
+    eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
+    cascade lowloop, highloop;
+    channel chan[2] = {};
+    uint32_t at = 0; // the frame count, ring positions taken from it (wrapping)
+};
+
+// What the live equalizer plays: the DLL's own bank at 44100 (bit for bit), the rated one at
+// any other rate. The two share the calls liveeq makes.
+class eqbank {
+public:
+    void userate(int32_t rate);
+    void retune(const eqfilter& f);
+    void restart();
+    void takememory(const eqbank& from, const float left[4], const float right[4]);
+    void process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+
+private:
+    bool rated = false;
+    filterbank plain;
+    ratedbank other;
+};
