@@ -130,4 +130,66 @@ INSTANTIATE_TEST_SUITE_P(each, equalizer_rates,
                                          ratecase{192000, 0.1}, ratecase{384000, 0.1}),
                          [](const testing::TestParamInfo<ratecase>& i) { return std::to_string(i.param.rate); });
 
+// The peak second difference of y over frames [from, from + 4096).
+double curvature(const std::vector<float>& y, uint32_t from)
+{
+    double worst = 0.0;
+    for (uint32_t i = from; i < from + 4096; i++)
+        worst = std::max(worst, std::fabs(static_cast<double>(y[i]) - 2.0 * y[i - 1] + y[i - 2]));
+    return worst;
+}
+
+std::vector<float> run(int32_t rate, const setting& a, const setting* b, uint32_t at, const std::vector<float>& in)
+{
+    const uint32_t frames = static_cast<uint32_t>(in.size());
+    std::vector<float> out(frames), right(frames);
+    liveeq eq(rate, paramsof(a), a.midfreq);
+    eq.process(in.data(), in.data(), out.data(), right.data(), at);
+    if (b)
+        eq.set(paramsof(*b), b->midfreq);
+    eq.process(in.data() + at, in.data() + at, out.data() + at, right.data() + at, frames - at);
+    return out;
+}
+
+TEST(equalizer_rates, a_change_at_48000_crossfades_without_a_click)
+{
+    const int32_t rate = 48000;
+    const uint32_t frames = 24000, at = 12345;
+    std::vector<float> sine(frames);
+    for (uint32_t i = 0; i < frames; i++)
+        sine[i] = static_cast<float>(0.316 * std::sin(2.0 * M_PI * 440.0 * i / rate));
+    const setting from = {3, -6, 2, 800, 2, 1};
+    const setting to[] = {{3, 6, 2, 800, 2, 1}, {3, -6, 2, 1200, 2, 1}, {3, -6, 2, 800, 5, 1}, {3, -6, 2, 800, 2, 2},
+                          {-20, 20, -20, 2000, 2, 1}};
+    for (const setting& b : to) {
+        const double steady = std::max(curvature(run(rate, from, nullptr, at, sine), at),
+                                       curvature(run(rate, b, nullptr, at, sine), at));
+        const double moved = curvature(run(rate, from, &b, at, sine), at);
+        EXPECT_LE(20.0 * std::log10(moved / steady), 3.0)
+            << "to mid " << b.mid << " midfreq " << b.midfreq << " order " << b.order << " type " << b.type;
+    }
+}
+
+TEST(equalizer_rates, non_finite_input_at_48000_is_taken_as_0)
+{
+    const int32_t rate = 48000;
+    const uint32_t frames = 6000;
+    std::vector<float> clean(frames), bad;
+    for (uint32_t i = 0; i < frames; i++)
+        clean[i] = static_cast<float>(0.316 * std::sin(2.0 * M_PI * 440.0 * i / rate));
+    for (uint32_t i = 2000; i < 2256; i++)
+        clean[i] = 0.0f;
+    clean[4000] = 0.0f;
+    bad = clean;
+    for (uint32_t i = 2000; i < 2256; i++)
+        bad[i] = i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : i % 3 == 1 ? INFINITY : -INFINITY;
+    bad[4000] = std::numeric_limits<float>::quiet_NaN();
+    const setting s = {-20, 20, -20, 2000, 5, 2};
+    const std::vector<float> want = run(rate, s, nullptr, 0, clean), got = run(rate, s, nullptr, 0, bad);
+    for (uint32_t i = 0; i < frames; i++) {
+        ASSERT_TRUE(std::isfinite(got[i])) << "frame " << i;
+        ASSERT_EQ(got[i], want[i]) << "frame " << i;
+    }
+}
+
 } // namespace
