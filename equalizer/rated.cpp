@@ -1,5 +1,6 @@
 #include "equalizer/rated.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,7 +28,72 @@ int32_t allpassorder(double r)
 // its delay's error at 20 kHz within what 0.1 dB allows at 96000 (order 3: 0.18 dB).
 constexpr int32_t inputorder = 4;
 
+// The halfband stages: their taps either side of the centre and their Kaiser windows' beta.
+// Between the rate and its double the passband reaches 0.45 of the rate and the stopband
+// begins at 0.55 (0.004 dB of ripple, 71 dB down); between the double and its double the
+// band is wider (0.002 dB, 73 dB).
+constexpr int32_t outertaps = 24, innertaps = 7;
+constexpr double outerbeta = 7.0, innerbeta = 7.0;
+
+// The delay of a halfband filter of m taps a side, at its double rate: its centre, 2m - 1.
+constexpr int32_t centre(int32_t m)
+{
+    return 2 * m - 1;
+}
+
+double besseli0(double x)
+{
+    double sum = 1.0, term = 1.0;
+    for (int k = 1; k < 40; k++) {
+        term *= (x / (2.0 * k)) * (x / (2.0 * k));
+        sum += term;
+    }
+    return sum;
+}
+
+// The taps at the centre's odd distances 1, 3, .., 2m - 1: a windowed sinc at a quarter of
+// the double rate, scaled so that each phase passes 0 Hz exactly.
+void halfbandtaps(int32_t m, double beta, double* taps)
+{
+    const double half = 2.0 * m - 1.0; // the window's half length in taps
+    double sum = 0.0;
+    for (int32_t i = 0; i < m; i++) {
+        const double d = 2.0 * i + 1.0, t = d / half;
+        const double sinc = std::sin(M_PI * d / 2.0) / (M_PI * d / 2.0);
+        taps[i] = 0.5 * sinc * besseli0(beta * std::sqrt(std::max(0.0, 1.0 - t * t))) / besseli0(beta);
+        sum += taps[i];
+    }
+    for (int32_t i = 0; i < m; i++)
+        taps[i] *= 0.25 / sum;
+}
+
 } // namespace
+
+int32_t ratedbank::factorof(int32_t rate)
+{
+    if (rate == defaulteqrate || rate >= 2 * defaulteqrate)
+        return 1;
+    return 2 * rate >= 2 * defaulteqrate || (2 * rate) % defaulteqrate == 0 ? 2 : 4;
+}
+
+// At the bank's rate the reference's whole frames; at the outer rate the latency: the
+// halfbands' round trips with the bank's frames between them, which the bank rounds up to
+// make a whole number of outer frames.
+void ratedbank::latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t& outer)
+{
+    bank = outer = 0;
+    if (order < 1 || order > 5)
+        return;
+    const int32_t factor = factorof(rate);
+    const double r = ratio(rate * factor), frames = (order - 1) * r;
+    bank = static_cast<uint32_t>(std::lround(whole(frames) ? frames : frames + inputorder));
+    const uint32_t around = factor == 1 ? 0
+                          : factor == 2 ? 2 * centre(outertaps)
+                                        : 4 * centre(outertaps) + 2 * centre(innertaps);
+    while ((around + bank) % factor != 0)
+        bank++;
+    outer = (around + bank) / factor;
+}
 
 ratedbank::fraction ratedbank::delayof(double frames, int32_t order)
 {
@@ -54,22 +120,22 @@ ratedbank::fraction ratedbank::delayof(double frames, int32_t order)
     return f;
 }
 
-ratedbank::ratedbank(int32_t rate) : rate(rate)
+ratedbank::ratedbank(int32_t rate) : rate(rate), factor(factorof(rate)), inner(rate * factor)
 {
-    const double r = ratio(rate);
+    const double r = ratio(inner);
     loop = delayof(r, allpassorder(r));
+    static_assert(sizeof outerband == outertaps * sizeof(double) && sizeof innerband == innertaps * sizeof(double),
+                  "the stages' taps fill their arrays");
+    halfbandtaps(outertaps, outerbeta, outerband);
+    halfbandtaps(innertaps, innerbeta, innerband);
     restart();
 }
 
 uint32_t ratedbank::latencyof(int32_t order, int32_t rate)
 {
-    if (order < 1 || order > 5)
-        return 0;
-    const double r = ratio(rate), frames = (order - 1) * r;
-    if (whole(frames))
-        return static_cast<uint32_t>(std::lround(frames));
-    // The input allpass then takes latency - frames, about its order.
-    return static_cast<uint32_t>(std::lround(frames + inputorder));
+    uint32_t bank, outer;
+    latencies(order, rate, bank, outer);
+    return outer;
 }
 
 ratedbank::cascade ratedbank::cascadeof(double c, const fraction& loop)
@@ -89,9 +155,10 @@ void ratedbank::retune(const eqfilter& f)
     now = f;
     lowloop = cascadeof(f.lowcoef, loop);
     highloop = cascadeof(f.highcoef, loop);
-    latency = latencyof(f.order, rate);
-    const double r = ratio(rate), frames = (f.order - 1) * r;
-    input = f.order >= 1 && f.order <= 5 && !whole(frames) ? delayof(latency - frames, inputorder) : fraction{};
+    uint32_t outer;
+    latencies(f.order, rate, latency, outer);
+    const double frames = (f.order - 1) * ratio(inner);
+    input = f.order >= 1 && f.order <= 5 ? delayof(latency - frames, inputorder) : fraction{};
 }
 
 void ratedbank::restart()
@@ -110,6 +177,8 @@ void ratedbank::restart()
         for (double& v : ch.v)
             v = start;
     }
+    for (stages& s : resample)
+        s = stages{};
 }
 
 void ratedbank::takememory(const ratedbank& from)
@@ -117,6 +186,7 @@ void ratedbank::takememory(const ratedbank& from)
     const int32_t order = from.now.order < 1 ? 1 : from.now.order > 5 ? 5 : from.now.order;
     at = from.at;
     for (int c = 0; c < 2; c++) {
+        resample[c] = from.resample[c];
         chan[c] = from.chan[c];
         for (int s = order + 1; s <= 5; s++) {
             chan[c].low[s] = from.chan[c].low[order];
@@ -142,14 +212,12 @@ inline double ratedbank::step(section& s, const cascade& k, double u) const
     return y;
 }
 
-float ratedbank::sample(channel& ch, float sample)
+ratedbank::bands ratedbank::sample(channel& ch, float sample)
 {
     const double x = sample;
     ch.x[at & (inputring - 1)] = x;
-    if (now.type == 0)
-        return static_cast<float>(x * now.outgain);
     if (now.order < 1 || now.order > 5)
-        return static_cast<float>(0.0 * now.outgain);
+        return {0.0, 0.0, 0.0};
 
     // The cascades' input, delayed by what the latency holds beyond (order - 1) r, carrying
     // the 44100 bank's offset (which also keeps every state clear of subnormal numbers).
@@ -173,21 +241,100 @@ float ratedbank::sample(channel& ch, float sample)
         low = step(ch.low[s], lowloop, low);
         hs = step(ch.high[s], highloop, hs);
     }
-    const double ref = ch.x[(at - latency) & (inputring - 1)];
-    const double high = ref - hs;
-    const double mid = (ref - high) - low;
-    const double y = (now.gainlow * low + now.gainmid * mid) + now.gainhigh * high;
+    return {low, hs, ch.x[(at - latency) & (inputring - 1)]};
+}
+
+float ratedbank::mix(const bands& b) const
+{
+    if (now.order < 1 || now.order > 5)
+        return static_cast<float>(0.0 * now.outgain);
+    const double high = b.ref - b.hs;
+    const double mid = (b.ref - high) - b.low;
+    const double y = (now.gainlow * b.low + now.gainmid * mid) + now.gainhigh * high;
     return static_cast<float>(y * now.outgain);
+}
+
+// Up: the pair of outputs at the double rate for input x, (2n) and (2n + 1) for input n:
+// y(2n) = 2 sum h(2n - j) x(j / 2) over the even j, y(2n + 1) = x(n - m + 1).
+void ratedbank::upside::up(const double* taps, int32_t m, double x, double& even, double& odd)
+{
+    in[++at & 63] = x;
+    double sum = 0.0;
+    for (int32_t i = 0; i < m; i++)
+        sum += taps[i] * (in[(at - (m - 1 - i)) & 63] + in[(at - (m + i)) & 63]);
+    even = 2.0 * sum;
+    odd = in[(at - (m - 1)) & 63];
+}
+
+// Down: the output at the even input's time, z(n) = sum h(j) v(2n - j), delayed by the
+// centre at the double rate as the up side is, so that a round trip is 2m - 1 whole frames.
+double ratedbank::downside::down(const double* taps, int32_t m, double even, double odd)
+{
+    in[++at & 127] = even;
+    double sum = 0.5 * in[(at - centre(m)) & 127];
+    for (int32_t i = 0; i < m; i++)
+        sum += taps[i] * (in[(at - (2 * m - 2 - 2 * i)) & 127] + in[(at - (2 * m + 2 * i)) & 127]);
+    in[++at & 127] = odd;
+    return sum;
 }
 
 void ratedbank::process(const float* left, const float* right, float* outleft, float* outright,
                         uint32_t frames)
 {
+    float* const out[2] = {outleft, outright};
     for (uint32_t j = 0; j < frames; j++) {
-        const float l = left[j], r = right[j];
-        outleft[j] = sample(chan[0], l);
-        outright[j] = sample(chan[1], r);
-        at++;
+        const float in[2] = {left[j], right[j]};
+        if (now.type == 0) {
+            for (int c = 0; c < 2; c++)
+                out[c][j] = static_cast<float>(static_cast<double>(in[c]) * now.outgain);
+            continue;
+        }
+        if (factor == 1) {
+            for (int c = 0; c < 2; c++)
+                out[c][j] = mix(sample(chan[c], in[c]));
+            at++;
+            continue;
+        }
+        // Each channel's frame as factor samples at the bank's rate, left and right in turn.
+        double u[2][4];
+        bands v[2][4];
+        for (int c = 0; c < 2; c++) {
+            double a, b;
+            resample[c].outerup.up(outerband, outertaps, in[c], a, b);
+            if (factor == 2) {
+                u[c][0] = a;
+                u[c][1] = b;
+            } else {
+                resample[c].innerup.up(innerband, innertaps, a, u[c][0], u[c][1]);
+                resample[c].innerup.up(innerband, innertaps, b, u[c][2], u[c][3]);
+            }
+        }
+        for (int32_t q = 0; q < factor; q++) {
+            for (int c = 0; c < 2; c++)
+                v[c][q] = sample(chan[c], static_cast<float>(u[c][q]));
+            at++;
+        }
+        for (int c = 0; c < 2; c++) {
+            stages& st = resample[c];
+            double band[3][2];
+            for (int k = 0; k < 3; k++) {
+                double q[4];
+                for (int32_t i = 0; i < factor; i++)
+                    q[i] = k == 0 ? v[c][i].low : k == 1 ? v[c][i].hs : v[c][i].ref;
+                if (factor == 4) {
+                    band[k][0] = st.innerdown[k].down(innerband, innertaps, q[0], q[1]);
+                    band[k][1] = st.innerdown[k].down(innerband, innertaps, q[2], q[3]);
+                } else {
+                    band[k][0] = q[0];
+                    band[k][1] = q[1];
+                }
+            }
+            bands b;
+            b.low = st.outerdown[0].down(outerband, outertaps, band[0][0], band[0][1]);
+            b.hs = st.outerdown[1].down(outerband, outertaps, band[1][0], band[1][1]);
+            b.ref = st.outerdown[2].down(outerband, outertaps, band[2][0], band[2][1]);
+            out[c][j] = mix(b);
+        }
     }
 }
 

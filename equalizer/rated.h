@@ -7,7 +7,10 @@
 // from 0 Hz up). The reference waits (order - 1) r frames in the 44100 bank: here a whole
 // number of frames, the latency, with the cascades' input delayed by an allpass for the rest,
 // so that at 0 dB every band cancels but the reference and the output is the input delayed
-// exactly by the latency.
+// exactly by the latency. Below 88200 the loop's r frames leave too little room for an
+// allpass that holds 20 kHz (none below 44100), so there the bank runs at 2 or 4 times the
+// rate (44100 itself for 22050, 96000 for 48000, 128000 for 32000) between halfband filters,
+// linear-phase so that the whole stays a delay of whole frames at the outer rate.
 #pragma once
 #include <cstdint>
 
@@ -20,6 +23,8 @@ public:
 
     // The frames the reference waits at this rate for a design of the given order.
     static uint32_t latencyof(int32_t order, int32_t rate);
+    // Above every rate's and order's.
+    static constexpr uint32_t maxlatency = 64;
 
     // f as designed at 44100 (livefilter), taken at once, keeping the memory.
     void retune(const eqfilter& f);
@@ -42,6 +47,33 @@ private:
     };
     static fraction delayof(double frames, int32_t order);
 
+    // One halfband stage between a rate and its double, for one channel: a linear-phase
+    // lowpass at a quarter of the double rate, its taps h[centre +- odd] and h[centre] = 1/2.
+    // One halfband filter between a rate and its double, m taps a side (4m - 1 in all) given
+    // nearest the centre first: a linear-phase lowpass at a quarter of the double rate.
+    struct upside {
+        double in[64] = {}; // in[(at - i) & 63] the input of i frames ago
+        uint32_t at = 0;
+        void up(const double* taps, int32_t m, double x, double& even, double& odd);
+    };
+    struct downside {
+        double in[128] = {}; // at the double rate
+        uint32_t at = 0;
+        double down(const double* taps, int32_t m, double even, double odd);
+    };
+    // The bands leave the bank apart (low, high-side cascade, reference) and are mixed at the
+    // outer rate, so that a new design's gains apply at once to everything heard after it, as
+    // at 44100, and a crossfade fades between whole outputs.
+    struct stages {
+        upside outerup, innerup; // the rate and its double; the double and its double
+        downside outerdown[3], innerdown[3];
+    };
+    struct bands {
+        double low, hs, ref;
+    };
+    static int32_t factorof(int32_t rate);
+    static void latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t& outer);
+
     static constexpr int loopring = 16;  // above the longest loop, k + n at 384000
     static constexpr int inputring = 64; // above the longest reference, 35 + 4 at 384000
     struct section {
@@ -60,12 +92,17 @@ private:
     };
     static cascade cascadeof(double c, const fraction& loop);
     double step(section& s, const cascade& k, double u) const;
-    float sample(channel& ch, float x);
+    bands sample(channel& ch, float x);
+    float mix(const bands& b) const;
 
-    int32_t rate;
+    int32_t rate;   // the outer rate
+    int32_t factor; // 1, 2 or 4: the bank's rate over the outer
+    int32_t inner;  // the bank's rate
+    stages resample[2];
+    double outerband[24], innerband[7]; // the stages' taps
     fraction loop;  // r frames
     fraction input; // the cascades' input: latency - (order - 1) r frames
-    uint32_t latency = 0;
+    uint32_t latency = 0; // the reference's at the bank's rate
     eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
     cascade lowloop, highloop;
     channel chan[2] = {};

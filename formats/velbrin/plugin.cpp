@@ -101,8 +101,7 @@ protected:
     }
 
 private:
-    // The longest reference the live equalizer keeps: order 5 at 384000.
-    static constexpr uint32_t maxlatency = 40;
+    static constexpr uint32_t maxlatency = ratedbank::maxlatency;
 
     // The last inputs of the blocks so far, the most recent last, for a start that came late.
     void keeplast(const float** inputs, uint32_t frames)

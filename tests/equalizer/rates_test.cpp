@@ -121,11 +121,8 @@ TEST_P(equalizer_rates, the_curve_is_the_one_at_44100)
                                    << where.type << " at " << wheref << " Hz";
 }
 
-// Below 88200 the loop's delay of r frames has too few whole frames before it for an allpass
-// of an order that holds 20 kHz (or, below 44100, none): those rates keep to the bounds they
-// reach today, far closer than the rate's own design came (18 to 63 dB off), but not 0.1 dB.
 INSTANTIATE_TEST_SUITE_P(each, equalizer_rates,
-                         testing::Values(ratecase{22050, 24.5}, ratecase{32000, 25.0}, ratecase{48000, 7.2},
+                         testing::Values(ratecase{22050, 0.1}, ratecase{32000, 0.1}, ratecase{48000, 0.1},
                                          ratecase{88200, 0.1}, ratecase{96000, 0.1}, ratecase{176400, 0.1},
                                          ratecase{192000, 0.1}, ratecase{384000, 0.1}),
                          [](const testing::TestParamInfo<ratecase>& i) { return std::to_string(i.param.rate); });
@@ -149,6 +146,23 @@ std::vector<float> run(int32_t rate, const setting& a, const setting* b, uint32_
         eq.set(paramsof(*b), b->midfreq);
     eq.process(in.data() + at, in.data() + at, out.data() + at, right.data() + at, frames - at);
     return out;
+}
+
+TEST(equalizer_rates, a_flat_setting_delays_by_the_latency_at_every_rate)
+{
+    for (int32_t rate : {8000, 11025, 22050, 32000, 44100, 48000, 64000, 88200, 96000, 176400, 192000, 384000})
+        for (int32_t order = 1; order <= 5; order++) {
+            const setting flat = {0, 0, 0, 1000, order, 1};
+            const std::vector<double> h = impulseresponse(flat, rate);
+            const uint32_t latency = liveeq::latencyof(order, 1, rate);
+            const auto peak = std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+            EXPECT_EQ(static_cast<uint32_t>(peak - h.begin()), latency) << rate << " Hz, order " << order;
+            // Where the bank runs at a multiple of the rate, the halfbands pass up to 0.45 x the rate.
+            EXPECT_NEAR(*peak, 1.0, 0.03) << rate << " Hz, order " << order;
+            EXPECT_LE(latency, ratedbank::maxlatency) << rate << " Hz, order " << order;
+            if (rate == 44100)
+                EXPECT_EQ(latency, static_cast<uint32_t>(order - 1));
+        }
 }
 
 TEST(equalizer_rates, a_change_at_48000_crossfades_without_a_click)
