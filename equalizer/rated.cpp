@@ -67,6 +67,24 @@ void halfbandtaps(int32_t m, double beta, double* taps)
         taps[i] *= 0.25 / sum;
 }
 
+// sum of taps[i] pair(i) over i < m, in four sums side by side: one chain of additions would
+// wait on each.
+template <int32_t m, class pairs>
+inline double folded(const double* taps, pairs pair)
+{
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int32_t i = 0;
+    for (; i + 4 <= m; i += 4) {
+        s0 += taps[i] * pair(i);
+        s1 += taps[i + 1] * pair(i + 1);
+        s2 += taps[i + 2] * pair(i + 2);
+        s3 += taps[i + 3] * pair(i + 3);
+    }
+    for (; i < m; i++)
+        s0 += taps[i] * pair(i);
+    return (s0 + s1) + (s2 + s3);
+}
+
 } // namespace
 
 int32_t ratedbank::factorof(int32_t rate)
@@ -159,6 +177,7 @@ void ratedbank::retune(const eqfilter& f)
     latencies(f.order, rate, latency, outer);
     const double frames = (f.order - 1) * ratio(inner);
     input = f.order >= 1 && f.order <= 5 ? delayof(latency - frames, inputorder) : fraction{};
+    remix();
 }
 
 void ratedbank::restart()
@@ -244,37 +263,51 @@ ratedbank::bands ratedbank::sample(channel& ch, float sample)
     return {low, hs, ch.x[(at - latency) & (inputring - 1)]};
 }
 
-float ratedbank::mix(const bands& b) const
+double ratedbank::mixof(const bands& b) const
 {
     if (now.order < 1 || now.order > 5)
-        return static_cast<float>(0.0 * now.outgain);
+        return 0.0 * now.outgain;
     const double high = b.ref - b.hs;
     const double mid = (b.ref - high) - b.low;
     const double y = (now.gainlow * b.low + now.gainmid * mid) + now.gainhigh * high;
-    return static_cast<float>(y * now.outgain);
+    return y * now.outgain;
+}
+
+void ratedbank::remix()
+{
+    if (factor == 1)
+        return;
+    for (stages& st : resample)
+        for (int i = 0; i < 128; i++)
+            st.outerdown.in[i] = st.outerdown.in[i + 128] = mixof(st.kept[i]);
 }
 
 // Up: the pair of outputs at the double rate for input x, (2n) and (2n + 1) for input n:
 // y(2n) = 2 sum h(2n - j) x(j / 2) over the even j, y(2n + 1) = x(n - m + 1).
-void ratedbank::upside::up(const double* taps, int32_t m, double x, double& even, double& odd)
+template <int32_t m>
+inline void ratedbank::upside::up(const double* taps, double x, double& even, double& odd)
 {
-    in[++at & 63] = x;
-    double sum = 0.0;
-    for (int32_t i = 0; i < m; i++)
-        sum += taps[i] * (in[(at - (m - 1 - i)) & 63] + in[(at - (m + i)) & 63]);
-    even = 2.0 * sum;
-    odd = in[(at - (m - 1)) & 63];
+    static_assert(2 * m <= 64, "the inputs a side holds");
+    at++;
+    in[at & 63] = in[(at & 63) + 64] = x;
+    const double* last = in + (at & 63) + 64; // last[-i]: the input of i frames ago
+    even = 2.0 * folded<m>(taps, [last](int32_t i) { return last[-(m - 1 - i)] + last[-(m + i)]; });
+    odd = last[-(m - 1)];
 }
 
 // Down: the output at the even input's time, z(n) = sum h(j) v(2n - j), delayed by the
 // centre at the double rate as the up side is, so that a round trip is 2m - 1 whole frames.
-double ratedbank::downside::down(const double* taps, int32_t m, double even, double odd)
+template <int32_t m>
+inline double ratedbank::downside::down(const double* taps, double even, double odd)
 {
-    in[++at & 127] = even;
-    double sum = 0.5 * in[(at - centre(m)) & 127];
-    for (int32_t i = 0; i < m; i++)
-        sum += taps[i] * (in[(at - (2 * m - 2 - 2 * i)) & 127] + in[(at - (2 * m + 2 * i)) & 127]);
-    in[++at & 127] = odd;
+    static_assert(4 * m <= 128, "the inputs a side holds");
+    at++;
+    in[at & 127] = in[(at & 127) + 128] = even;
+    const double* last = in + (at & 127) + 128;
+    const double sum = 0.5 * last[-centre(m)] +
+                       folded<m>(taps, [last](int32_t i) { return last[-(2 * m - 2 - 2 * i)] + last[-(2 * m + 2 * i)]; });
+    at++;
+    in[at & 127] = in[(at & 127) + 128] = odd;
     return sum;
 }
 
@@ -291,7 +324,7 @@ void ratedbank::process(const float* left, const float* right, float* outleft, f
         }
         if (factor == 1) {
             for (int c = 0; c < 2; c++)
-                out[c][j] = mix(sample(chan[c], in[c]));
+                out[c][j] = static_cast<float>(mixof(sample(chan[c], in[c])));
             at++;
             continue;
         }
@@ -300,13 +333,13 @@ void ratedbank::process(const float* left, const float* right, float* outleft, f
         bands v[2][4];
         for (int c = 0; c < 2; c++) {
             double a, b;
-            resample[c].outerup.up(outerband, outertaps, in[c], a, b);
+            resample[c].outerup.up<outertaps>(outerband, in[c], a, b);
             if (factor == 2) {
                 u[c][0] = a;
                 u[c][1] = b;
             } else {
-                resample[c].innerup.up(innerband, innertaps, a, u[c][0], u[c][1]);
-                resample[c].innerup.up(innerband, innertaps, b, u[c][2], u[c][3]);
+                resample[c].innerup.up<innertaps>(innerband, a, u[c][0], u[c][1]);
+                resample[c].innerup.up<innertaps>(innerband, b, u[c][2], u[c][3]);
             }
         }
         for (int32_t q = 0; q < factor; q++) {
@@ -316,24 +349,21 @@ void ratedbank::process(const float* left, const float* right, float* outleft, f
         }
         for (int c = 0; c < 2; c++) {
             stages& st = resample[c];
-            double band[3][2];
-            for (int k = 0; k < 3; k++) {
-                double q[4];
-                for (int32_t i = 0; i < factor; i++)
-                    q[i] = k == 0 ? v[c][i].low : k == 1 ? v[c][i].hs : v[c][i].ref;
-                if (factor == 4) {
-                    band[k][0] = st.innerdown[k].down(innerband, innertaps, q[0], q[1]);
-                    band[k][1] = st.innerdown[k].down(innerband, innertaps, q[2], q[3]);
-                } else {
-                    band[k][0] = q[0];
-                    band[k][1] = q[1];
+            bands pair[2];
+            if (factor == 4) {
+                for (int h = 0; h < 2; h++) {
+                    const bands *a = &v[c][2 * h], *b = &v[c][2 * h + 1];
+                    pair[h] = {st.innerdown[0].down<innertaps>(innerband, a->low, b->low),
+                               st.innerdown[1].down<innertaps>(innerband, a->hs, b->hs),
+                               st.innerdown[2].down<innertaps>(innerband, a->ref, b->ref)};
                 }
+            } else {
+                pair[0] = v[c][0];
+                pair[1] = v[c][1];
             }
-            bands b;
-            b.low = st.outerdown[0].down(outerband, outertaps, band[0][0], band[0][1]);
-            b.hs = st.outerdown[1].down(outerband, outertaps, band[1][0], band[1][1]);
-            b.ref = st.outerdown[2].down(outerband, outertaps, band[2][0], band[2][1]);
-            out[c][j] = mix(b);
+            st.kept[(st.outerdown.at + 1) & 127] = pair[0];
+            st.kept[(st.outerdown.at + 2) & 127] = pair[1];
+            out[c][j] = static_cast<float>(st.outerdown.down<outertaps>(outerband, mixof(pair[0]), mixof(pair[1])));
         }
     }
 }

@@ -51,26 +51,30 @@ private:
     // lowpass at a quarter of the double rate, its taps h[centre +- odd] and h[centre] = 1/2.
     // One halfband filter between a rate and its double, m taps a side (4m - 1 in all) given
     // nearest the centre first: a linear-phase lowpass at a quarter of the double rate.
+    // Each keeps its inputs twice over, so that the last ones are always side by side.
     struct upside {
-        double in[64] = {}; // in[(at - i) & 63] the input of i frames ago
+        double in[128] = {}; // in[(at & 63) + 64 - i] the input of i frames ago
         uint32_t at = 0;
-        void up(const double* taps, int32_t m, double x, double& even, double& odd);
+        template <int32_t m> void up(const double* taps, double x, double& even, double& odd);
     };
     struct downside {
-        double in[128] = {}; // at the double rate
+        double in[256] = {}; // at the double rate, in[(at & 127) + 128 - i]
         uint32_t at = 0;
-        double down(const double* taps, int32_t m, double even, double odd);
-    };
-    // The bands leave the bank apart (low, high-side cascade, reference) and are mixed at the
-    // outer rate, so that a new design's gains apply at once to everything heard after it, as
-    // at 44100, and a crossfade fades between whole outputs.
-    struct stages {
-        upside outerup, innerup; // the rate and its double; the double and its double
-        downside outerdown[3], innerdown[3];
+        template <int32_t m> double down(const double* taps, double even, double odd);
     };
     struct bands {
-        double low, hs, ref;
+        double low, hs, ref; // the low cascade's, the high-side cascade's, the reference
     };
+    // The last down side mixes the bands; it keeps them too, so that a new design's gains
+    // (and output gain) remix what it holds and apply at once to everything heard after it, as
+    // at 44100, where a crossfade then fades between whole outputs.
+    struct stages {
+        upside outerup, innerup; // the rate and its double; the double and its double
+        downside outerdown, innerdown[3];
+        bands kept[128]; // kept[i] the bands outerdown.in[i] mixes
+    };
+    double mixof(const bands& b) const;
+    void remix();
     static int32_t factorof(int32_t rate);
     static void latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t& outer);
 
@@ -93,7 +97,6 @@ private:
     static cascade cascadeof(double c, const fraction& loop);
     double step(section& s, const cascade& k, double u) const;
     bands sample(channel& ch, float x);
-    float mix(const bands& b) const;
 
     int32_t rate;   // the outer rate
     int32_t factor; // 1, 2 or 4: the bank's rate over the outer
