@@ -214,10 +214,11 @@ void ratedbank::takememory(const ratedbank& from)
     }
 }
 
+// Each routine for the loop's allpass order n, so that its sums are straight-line code.
+template <int32_t n>
 inline double ratedbank::step(section& s, const cascade& k, double u) const
 {
     // w[n] = sum over j of a[n - j] y[n - k - j], less sum over i of a[i] w[n - i]
-    const int32_t n = loop.n;
     double rest = 0.0;
     for (int32_t j = loop.k == 0 ? 1 : 0; j <= n; j++)
         rest += loop.a[n - j] * s.y[(at - loop.k - j) & (loopring - 1)];
@@ -231,7 +232,8 @@ inline double ratedbank::step(section& s, const cascade& k, double u) const
     return y;
 }
 
-ratedbank::bands ratedbank::sample(channel& ch, float sample)
+template <int32_t n>
+inline ratedbank::bands ratedbank::sample(channel& ch, float sample)
 {
     const double x = sample;
     ch.x[at & (inputring - 1)] = x;
@@ -244,21 +246,21 @@ ratedbank::bands ratedbank::sample(channel& ch, float sample)
     if (input.n == 0) {
         u = ch.x[(at - input.k) & (inputring - 1)] + eqoffset;
     } else {
-        const int32_t n = input.n;
+        constexpr int32_t m = inputorder; // the input's allpass, when it has one
         u = 0.0;
-        for (int32_t j = 0; j <= n; j++)
-            u += input.a[n - j] * (ch.x[(at - input.k - j) & (inputring - 1)] + eqoffset);
-        for (int32_t i = 1; i <= n; i++)
+        for (int32_t j = 0; j <= m; j++)
+            u += input.a[m - j] * (ch.x[(at - input.k - j) & (inputring - 1)] + eqoffset);
+        for (int32_t i = 1; i <= m; i++)
             u -= input.a[i] * ch.v[i - 1];
-        for (int32_t i = n - 1; i >= 1; i--)
+        for (int32_t i = m - 1; i >= 1; i--)
             ch.v[i] = ch.v[i - 1];
         ch.v[0] = u;
     }
 
     double low = u, hs = u;
     for (int32_t s = 1; s <= now.order; s++) {
-        low = step(ch.low[s], lowloop, low);
-        hs = step(ch.high[s], highloop, hs);
+        low = step<n>(ch.low[s], lowloop, low);
+        hs = step<n>(ch.high[s], highloop, hs);
     }
     return {low, hs, ch.x[(at - latency) & (inputring - 1)]};
 }
@@ -314,6 +316,18 @@ inline double ratedbank::downside::down(const double* taps, double even, double 
 void ratedbank::process(const float* left, const float* right, float* outleft, float* outright,
                         uint32_t frames)
 {
+    switch (loop.n) {
+    case 0: return run<0>(left, right, outleft, outright, frames);
+    case 1: return run<1>(left, right, outleft, outright, frames);
+    case 2: return run<2>(left, right, outleft, outright, frames);
+    case 3: return run<3>(left, right, outleft, outright, frames);
+    default: return run<4>(left, right, outleft, outright, frames);
+    }
+}
+
+template <int32_t n>
+void ratedbank::run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
+{
     float* const out[2] = {outleft, outright};
     for (uint32_t j = 0; j < frames; j++) {
         const float in[2] = {left[j], right[j]};
@@ -324,7 +338,7 @@ void ratedbank::process(const float* left, const float* right, float* outleft, f
         }
         if (factor == 1) {
             for (int c = 0; c < 2; c++)
-                out[c][j] = static_cast<float>(mixof(sample(chan[c], in[c])));
+                out[c][j] = static_cast<float>(mixof(sample<n>(chan[c], in[c])));
             at++;
             continue;
         }
@@ -344,7 +358,7 @@ void ratedbank::process(const float* left, const float* right, float* outleft, f
         }
         for (int32_t q = 0; q < factor; q++) {
             for (int c = 0; c < 2; c++)
-                v[c][q] = sample(chan[c], static_cast<float>(u[c][q]));
+                v[c][q] = sample<n>(chan[c], static_cast<float>(u[c][q]));
             at++;
         }
         for (int c = 0; c < 2; c++) {

@@ -95,8 +95,9 @@ private:
         double gain = 0.0, feed = 0.0, now = 0.0;
     };
     static cascade cascadeof(double c, const fraction& loop);
-    double step(section& s, const cascade& k, double u) const;
-    bands sample(channel& ch, float x);
+    template <int32_t n> double step(section& s, const cascade& k, double u) const;
+    template <int32_t n> bands sample(channel& ch, float x);
+    template <int32_t n> void run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
 
     int32_t rate;   // the outer rate
     int32_t factor; // 1, 2 or 4: the bank's rate over the outer
