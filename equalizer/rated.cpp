@@ -70,18 +70,18 @@ void halfbandtaps(int32_t m, double beta, double* taps)
 // sum of taps[i] pair(i) over i < m, in four sums side by side: one chain of additions would
 // wait on each.
 template <int32_t m, class pairs>
-inline double folded(const double* taps, pairs pair)
+inline lanes folded(const double* taps, pairs pair)
 {
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    lanes s0 = both(0.0), s1 = both(0.0), s2 = both(0.0), s3 = both(0.0);
     int32_t i = 0;
     for (; i + 4 <= m; i += 4) {
-        s0 += taps[i] * pair(i);
-        s1 += taps[i + 1] * pair(i + 1);
-        s2 += taps[i + 2] * pair(i + 2);
-        s3 += taps[i + 3] * pair(i + 3);
+        s0 = s0 + both(taps[i]) * pair(i);
+        s1 = s1 + both(taps[i + 1]) * pair(i + 1);
+        s2 = s2 + both(taps[i + 2]) * pair(i + 2);
+        s3 = s3 + both(taps[i + 3]) * pair(i + 3);
     }
     for (; i < m; i++)
-        s0 += taps[i] * pair(i);
+        s0 = s0 + both(taps[i]) * pair(i);
     return (s0 + s1) + (s2 + s3);
 }
 
@@ -182,132 +182,126 @@ void ratedbank::retune(const eqfilter& f)
 
 void ratedbank::restart()
 {
-    const double start = eqoffset;
-    for (channel& ch : chan) {
-        for (int s = 1; s <= 5; s++)
-            for (section* k : {&ch.low[s], &ch.high[s]}) {
-                for (double& y : k->y)
-                    y = start;
-                for (double& w : k->w)
-                    w = start;
-            }
-        for (double& x : ch.x)
-            x = 0.0;
-        for (double& v : ch.v)
-            v = start;
-    }
-    for (stages& s : resample)
-        s = stages{};
+    const lanes start = both(eqoffset);
+    for (int s = 1; s <= 5; s++)
+        for (section* k : {&mem.low[s], &mem.high[s]}) {
+            for (lanes& y : k->y)
+                y = start;
+            for (lanes& w : k->w)
+                w = start;
+        }
+    for (lanes& x : mem.x)
+        x = both(0.0);
+    for (lanes& v : mem.v)
+        v = start;
+    resample = stages{};
 }
 
 void ratedbank::takememory(const ratedbank& from)
 {
     const int32_t order = from.now.order < 1 ? 1 : from.now.order > 5 ? 5 : from.now.order;
     at = from.at;
-    for (int c = 0; c < 2; c++) {
-        resample[c] = from.resample[c];
-        chan[c] = from.chan[c];
-        for (int s = order + 1; s <= 5; s++) {
-            chan[c].low[s] = from.chan[c].low[order];
-            chan[c].high[s] = from.chan[c].high[order];
-        }
+    resample = from.resample;
+    mem = from.mem;
+    for (int s = order + 1; s <= 5; s++) {
+        mem.low[s] = from.mem.low[order];
+        mem.high[s] = from.mem.high[order];
     }
 }
 
 // Each routine for the loop's allpass order n, so that its sums are straight-line code.
 template <int32_t n>
-inline double ratedbank::step(section& s, const cascade& k, double u) const
+inline lanes ratedbank::step(section& s, const cascade& k, lanes u) const
 {
     // w[n] = sum over j of a[n - j] y[n - k - j], less sum over i of a[i] w[n - i]
-    double rest = 0.0;
+    lanes rest = both(0.0);
     for (int32_t j = loop.k == 0 ? 1 : 0; j <= n; j++)
-        rest += loop.a[n - j] * s.y[(at - loop.k - j) & (loopring - 1)];
+        rest = rest + both(loop.a[n - j]) * s.y[(at - loop.k - j) & (loopring - 1)];
     for (int32_t i = 1; i <= n; i++)
-        rest -= loop.a[i] * s.w[i - 1];
-    const double y = k.gain * u + k.feed * rest;
+        rest = rest - both(loop.a[i]) * s.w[i - 1];
+    const lanes y = both(k.gain) * u + both(k.feed) * rest;
     for (int32_t i = n - 1; i >= 1; i--)
         s.w[i] = s.w[i - 1];
-    s.w[0] = rest + k.now * y;
+    s.w[0] = rest + both(k.now) * y;
     s.y[at & (loopring - 1)] = y;
     return y;
 }
 
 template <int32_t n>
-inline ratedbank::bands ratedbank::sample(channel& ch, float sample)
+inline ratedbank::bands ratedbank::sample(lanes x)
 {
-    const double x = sample;
-    ch.x[at & (inputring - 1)] = x;
+    mem.x[at & (inputring - 1)] = x;
     if (now.order < 1 || now.order > 5)
-        return {0.0, 0.0, 0.0};
+        return {both(0.0), both(0.0), both(0.0)};
 
     // The cascades' input, delayed by what the latency holds beyond (order - 1) r, carrying
     // the 44100 bank's offset (which also keeps every state clear of subnormal numbers).
-    double u;
+    const lanes offset = both(eqoffset);
+    lanes u;
     if (input.n == 0) {
-        u = ch.x[(at - input.k) & (inputring - 1)] + eqoffset;
+        u = mem.x[(at - input.k) & (inputring - 1)] + offset;
     } else {
         constexpr int32_t m = inputorder; // the input's allpass, when it has one
-        u = 0.0;
+        u = both(0.0);
         for (int32_t j = 0; j <= m; j++)
-            u += input.a[m - j] * (ch.x[(at - input.k - j) & (inputring - 1)] + eqoffset);
+            u = u + both(input.a[m - j]) * (mem.x[(at - input.k - j) & (inputring - 1)] + offset);
         for (int32_t i = 1; i <= m; i++)
-            u -= input.a[i] * ch.v[i - 1];
+            u = u - both(input.a[i]) * mem.v[i - 1];
         for (int32_t i = m - 1; i >= 1; i--)
-            ch.v[i] = ch.v[i - 1];
-        ch.v[0] = u;
+            mem.v[i] = mem.v[i - 1];
+        mem.v[0] = u;
     }
 
-    double low = u, hs = u;
+    lanes low = u, hs = u;
     for (int32_t s = 1; s <= now.order; s++) {
-        low = step<n>(ch.low[s], lowloop, low);
-        hs = step<n>(ch.high[s], highloop, hs);
+        low = step<n>(mem.low[s], lowloop, low);
+        hs = step<n>(mem.high[s], highloop, hs);
     }
-    return {low, hs, ch.x[(at - latency) & (inputring - 1)]};
+    return {low, hs, mem.x[(at - latency) & (inputring - 1)]};
 }
 
-double ratedbank::mixof(const bands& b) const
+lanes ratedbank::mixof(const bands& b) const
 {
     if (now.order < 1 || now.order > 5)
-        return 0.0 * now.outgain;
-    const double high = b.ref - b.hs;
-    const double mid = (b.ref - high) - b.low;
-    const double y = (now.gainlow * b.low + now.gainmid * mid) + now.gainhigh * high;
-    return y * now.outgain;
+        return both(0.0 * now.outgain);
+    const lanes high = b.ref - b.hs;
+    const lanes mid = (b.ref - high) - b.low;
+    const lanes y = (both(now.gainlow) * b.low + both(now.gainmid) * mid) + both(now.gainhigh) * high;
+    return y * both(now.outgain);
 }
 
 void ratedbank::remix()
 {
     if (factor == 1)
         return;
-    for (stages& st : resample)
-        for (int i = 0; i < 128; i++)
-            st.outerdown.in[i] = st.outerdown.in[i + 128] = mixof(st.kept[i]);
+    for (int i = 0; i < 128; i++)
+        resample.outerdown.in[i] = resample.outerdown.in[i + 128] = mixof(resample.kept[i]);
 }
 
 // Up: the pair of outputs at the double rate for input x, (2n) and (2n + 1) for input n:
 // y(2n) = 2 sum h(2n - j) x(j / 2) over the even j, y(2n + 1) = x(n - m + 1).
 template <int32_t m>
-inline void ratedbank::upside::up(const double* taps, double x, double& even, double& odd)
+inline void ratedbank::upside::up(const double* taps, lanes x, lanes& even, lanes& odd)
 {
     static_assert(2 * m <= 64, "the inputs a side holds");
     at++;
     in[at & 63] = in[(at & 63) + 64] = x;
-    const double* last = in + (at & 63) + 64; // last[-i]: the input of i frames ago
-    even = 2.0 * folded<m>(taps, [last](int32_t i) { return last[-(m - 1 - i)] + last[-(m + i)]; });
+    const lanes* last = in + (at & 63) + 64; // last[-i]: the input of i frames ago
+    even = both(2.0) * folded<m>(taps, [last](int32_t i) { return last[-(m - 1 - i)] + last[-(m + i)]; });
     odd = last[-(m - 1)];
 }
 
 // Down: the output at the even input's time, z(n) = sum h(j) v(2n - j), delayed by the
 // centre at the double rate as the up side is, so that a round trip is 2m - 1 whole frames.
 template <int32_t m>
-inline double ratedbank::downside::down(const double* taps, double even, double odd)
+inline lanes ratedbank::downside::down(const double* taps, lanes even, lanes odd)
 {
     static_assert(4 * m <= 128, "the inputs a side holds");
     at++;
     in[at & 127] = in[(at & 127) + 128] = even;
-    const double* last = in + (at & 127) + 128;
-    const double sum = 0.5 * last[-centre(m)] +
-                       folded<m>(taps, [last](int32_t i) { return last[-(2 * m - 2 - 2 * i)] + last[-(2 * m + 2 * i)]; });
+    const lanes* last = in + (at & 127) + 128;
+    const lanes sum = both(0.5) * last[-centre(m)] +
+                      folded<m>(taps, [last](int32_t i) { return last[-(2 * m - 2 - 2 * i)] + last[-(2 * m + 2 * i)]; });
     at++;
     in[at & 127] = in[(at & 127) + 128] = odd;
     return sum;
@@ -328,57 +322,44 @@ void ratedbank::process(const float* left, const float* right, float* outleft, f
 template <int32_t n>
 void ratedbank::run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
-    float* const out[2] = {outleft, outright};
+    if (now.type == 0) {
+        for (uint32_t j = 0; j < frames; j++)
+            unframe(frame(left[j], right[j]) * both(now.outgain), outleft[j], outright[j]);
+        return;
+    }
     for (uint32_t j = 0; j < frames; j++) {
-        const float in[2] = {left[j], right[j]};
-        if (now.type == 0) {
-            for (int c = 0; c < 2; c++)
-                out[c][j] = static_cast<float>(static_cast<double>(in[c]) * now.outgain);
-            continue;
-        }
+        const lanes x = frame(left[j], right[j]);
         if (factor == 1) {
-            for (int c = 0; c < 2; c++)
-                out[c][j] = static_cast<float>(mixof(sample<n>(chan[c], in[c])));
+            unframe(mixof(sample<n>(x)), outleft[j], outright[j]);
             at++;
             continue;
         }
-        // Each channel's frame as factor samples at the bank's rate, left and right in turn.
-        double u[2][4];
-        bands v[2][4];
-        for (int c = 0; c < 2; c++) {
-            double a, b;
-            resample[c].outerup.up<outertaps>(outerband, in[c], a, b);
-            if (factor == 2) {
-                u[c][0] = a;
-                u[c][1] = b;
-            } else {
-                resample[c].innerup.up<innertaps>(innerband, a, u[c][0], u[c][1]);
-                resample[c].innerup.up<innertaps>(innerband, b, u[c][2], u[c][3]);
-            }
+        // The frame as factor samples at the bank's rate.
+        lanes u[4];
+        bands v[4];
+        resample.outerup.up<outertaps>(outerband, x, u[0], u[1]);
+        if (factor == 4) {
+            const lanes a = u[0], b = u[1];
+            resample.innerup.up<innertaps>(innerband, a, u[0], u[1]);
+            resample.innerup.up<innertaps>(innerband, b, u[2], u[3]);
         }
         for (int32_t q = 0; q < factor; q++) {
-            for (int c = 0; c < 2; c++)
-                v[c][q] = sample<n>(chan[c], static_cast<float>(u[c][q]));
+            // Rounded to single precision, as the 44100 bank's input is.
+            v[q] = sample<n>(single(u[q]));
             at++;
         }
-        for (int c = 0; c < 2; c++) {
-            stages& st = resample[c];
-            bands pair[2];
-            if (factor == 4) {
-                for (int h = 0; h < 2; h++) {
-                    const bands *a = &v[c][2 * h], *b = &v[c][2 * h + 1];
-                    pair[h] = {st.innerdown[0].down<innertaps>(innerband, a->low, b->low),
-                               st.innerdown[1].down<innertaps>(innerband, a->hs, b->hs),
-                               st.innerdown[2].down<innertaps>(innerband, a->ref, b->ref)};
-                }
-            } else {
-                pair[0] = v[c][0];
-                pair[1] = v[c][1];
+        bands pair[2] = {v[0], v[1]};
+        if (factor == 4) {
+            downside* d = resample.innerdown;
+            for (int h = 0; h < 2; h++) {
+                const bands &a = v[2 * h], &b = v[2 * h + 1];
+                pair[h] = {d[0].down<innertaps>(innerband, a.low, b.low), d[1].down<innertaps>(innerband, a.hs, b.hs),
+                           d[2].down<innertaps>(innerband, a.ref, b.ref)};
             }
-            st.kept[(st.outerdown.at + 1) & 127] = pair[0];
-            st.kept[(st.outerdown.at + 2) & 127] = pair[1];
-            out[c][j] = static_cast<float>(st.outerdown.down<outertaps>(outerband, mixof(pair[0]), mixof(pair[1])));
         }
+        resample.kept[(resample.outerdown.at + 1) & 127] = pair[0];
+        resample.kept[(resample.outerdown.at + 2) & 127] = pair[1];
+        unframe(resample.outerdown.down<outertaps>(outerband, mixof(pair[0]), mixof(pair[1])), outleft[j], outright[j]);
     }
 }
 

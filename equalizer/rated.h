@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/lanes.h"
 #include "equalizer/design.h"
 #include "equalizer/filterbank.h"
 
@@ -47,23 +48,22 @@ private:
     };
     static fraction delayof(double frames, int32_t order);
 
-    // One halfband stage between a rate and its double, for one channel: a linear-phase
-    // lowpass at a quarter of the double rate, its taps h[centre +- odd] and h[centre] = 1/2.
+    // Both channels side by side in two lanes, as the 44100 bank's block path holds them.
     // One halfband filter between a rate and its double, m taps a side (4m - 1 in all) given
-    // nearest the centre first: a linear-phase lowpass at a quarter of the double rate.
-    // Each keeps its inputs twice over, so that the last ones are always side by side.
+    // nearest the centre first: a linear-phase lowpass at a quarter of the double rate. Each
+    // keeps its inputs twice over, so that the last ones are always side by side.
     struct upside {
-        double in[128] = {}; // in[(at & 63) + 64 - i] the input of i frames ago
+        lanes in[128] = {}; // in[(at & 63) + 64 - i] the input of i frames ago
         uint32_t at = 0;
-        template <int32_t m> void up(const double* taps, double x, double& even, double& odd);
+        template <int32_t m> void up(const double* taps, lanes x, lanes& even, lanes& odd);
     };
     struct downside {
-        double in[256] = {}; // at the double rate, in[(at & 127) + 128 - i]
+        lanes in[256] = {}; // at the double rate, in[(at & 127) + 128 - i]
         uint32_t at = 0;
-        template <int32_t m> double down(const double* taps, double even, double odd);
+        template <int32_t m> lanes down(const double* taps, lanes even, lanes odd);
     };
     struct bands {
-        double low, hs, ref; // the low cascade's, the high-side cascade's, the reference
+        lanes low, hs, ref; // the low cascade's, the high-side cascade's, the reference
     };
     // The last down side mixes the bands; it keeps them too, so that a new design's gains
     // (and output gain) remix what it holds and apply at once to everything heard after it, as
@@ -71,9 +71,9 @@ private:
     struct stages {
         upside outerup, innerup; // the rate and its double; the double and its double
         downside outerdown, innerdown[3];
-        bands kept[128]; // kept[i] the bands outerdown.in[i] mixes
+        bands kept[128] = {}; // kept[i] the bands outerdown.in[i] mixes
     };
-    double mixof(const bands& b) const;
+    lanes mixof(const bands& b) const;
     void remix();
     static int32_t factorof(int32_t rate);
     static void latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t& outer);
@@ -81,13 +81,13 @@ private:
     static constexpr int loopring = 16;  // above the longest loop, k + n at 384000
     static constexpr int inputring = 64; // above the longest reference, 35 + 4 at 384000
     struct section {
-        double y[loopring]; // the section's outputs, y[(at - j) & 15] that of j frames ago
-        double w[4];        // the loop delay's last outputs, w[0] the most recent
+        lanes y[loopring]; // the section's outputs, y[(at - j) & 15] that of j frames ago
+        lanes w[4];        // the loop delay's last outputs, w[0] the most recent
     };
-    struct channel {
+    struct memory {
         section low[6], high[6]; // from 1, as in the 44100 bank
-        double x[inputring];     // the inputs
-        double v[4];             // the input allpass's last outputs
+        lanes x[inputring];      // the inputs
+        lanes v[4];              // the input allpass's last outputs
     };
     // The loop coefficients of one cascade: y = gain u + feed rest, rest the loop's sum
     // without the part of y[n] a loop with no whole delay takes at once (now).
@@ -95,21 +95,21 @@ private:
         double gain = 0.0, feed = 0.0, now = 0.0;
     };
     static cascade cascadeof(double c, const fraction& loop);
-    template <int32_t n> double step(section& s, const cascade& k, double u) const;
-    template <int32_t n> bands sample(channel& ch, float x);
+    template <int32_t n> lanes step(section& s, const cascade& k, lanes u) const;
+    template <int32_t n> bands sample(lanes x);
     template <int32_t n> void run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
 
     int32_t rate;   // the outer rate
     int32_t factor; // 1, 2 or 4: the bank's rate over the outer
     int32_t inner;  // the bank's rate
-    stages resample[2];
+    stages resample;
     double outerband[24], innerband[7]; // the stages' taps
     fraction loop;  // r frames
     fraction input; // the cascades' input: latency - (order - 1) r frames
     uint32_t latency = 0; // the reference's at the bank's rate
     eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
     cascade lowloop, highloop;
-    channel chan[2] = {};
+    memory mem = {};
     uint32_t at = 0; // the frame count, ring positions taken from it (wrapping)
 };
 
