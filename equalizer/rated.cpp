@@ -59,7 +59,7 @@ void halfbandtaps(int32_t m, double beta, double* taps)
     double sum = 0.0;
     for (int32_t i = 0; i < m; i++) {
         const double d = 2.0 * i + 1.0, t = d / half;
-        const double sinc = std::sin(M_PI * d / 2.0) / (M_PI * d / 2.0);
+        const double pi = 3.14159265358979323846, sinc = std::sin(pi * d / 2.0) / (pi * d / 2.0);
         taps[i] = 0.5 * sinc * besseli0(beta * std::sqrt(std::max(0.0, 1.0 - t * t))) / besseli0(beta);
         sum += taps[i];
     }
@@ -72,15 +72,15 @@ void halfbandtaps(int32_t m, double beta, double* taps)
 template <int32_t m, class pairs>
 inline lanes folded(const double* taps, pairs pair)
 {
+    constexpr int32_t fours = m - m % 4;
     lanes s0 = both(0.0), s1 = both(0.0), s2 = both(0.0), s3 = both(0.0);
-    int32_t i = 0;
-    for (; i + 4 <= m; i += 4) {
+    for (int32_t i = 0; i < fours; i += 4) {
         s0 = s0 + both(taps[i]) * pair(i);
         s1 = s1 + both(taps[i + 1]) * pair(i + 1);
         s2 = s2 + both(taps[i + 2]) * pair(i + 2);
         s3 = s3 + both(taps[i + 3]) * pair(i + 3);
     }
-    for (; i < m; i++)
+    for (int32_t i = fours; i < m; i++)
         s0 = s0 + both(taps[i]) * pair(i);
     return (s0 + s1) + (s2 + s3);
 }
@@ -336,7 +336,7 @@ void ratedbank::run(const float* left, const float* right, float* outleft, float
         }
         // The frame as factor samples at the bank's rate.
         lanes u[4];
-        bands v[4];
+        bands v[4] = {};
         resample.outerup.up<outertaps>(outerband, x, u[0], u[1]);
         if (factor == 4) {
             const lanes a = u[0], b = u[1];
