@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -93,6 +94,12 @@ struct ratecase {
     int32_t rate;
     double tolerance; // dB
 };
+
+// A case's name in the test list: its rate.
+void PrintTo(const ratecase& c, std::ostream* out)
+{
+    *out << c.rate;
+}
 
 class equalizer_rates : public testing::TestWithParam<ratecase> {};
 
