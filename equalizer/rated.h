@@ -22,7 +22,8 @@ class ratedbank {
 public:
     explicit ratedbank(int32_t rate = defaulteqrate);
 
-    // The frames the reference waits at this rate for a design of the given order.
+    // The output's delay in frames at this rate for a design of the given order: order - 1
+    // at 44100, whole frames at every rate.
     static uint32_t latencyof(int32_t order, int32_t rate);
     // Above every rate's and order's.
     static constexpr uint32_t maxlatency = 64;
@@ -49,6 +50,7 @@ private:
     static fraction delayof(double frames, int32_t order);
 
     // Both channels side by side in two lanes, as the 44100 bank's block path holds them.
+    //
     // One halfband filter between a rate and its double, m taps a side (4m - 1 in all) given
     // nearest the centre first: a linear-phase lowpass at a quarter of the double rate. Each
     // keeps its inputs twice over, so that the last ones are always side by side.
