@@ -194,7 +194,20 @@ void ratedbank::restart()
         x = both(0.0);
     for (lanes& v : mem.v)
         v = start;
-    resample = stages{};
+    // In place: a fresh record would be a large temporary on the audio thread's stack.
+    const lanes zero = both(0.0);
+    for (upside* u : {&resample.outerup, &resample.innerup}) {
+        for (lanes& x : u->in)
+            x = zero;
+        u->at = 0;
+    }
+    for (downside* d : {&resample.outerdown, &resample.innerdown[0], &resample.innerdown[1], &resample.innerdown[2]}) {
+        for (lanes& x : d->in)
+            x = zero;
+        d->at = 0;
+    }
+    for (bands& b : resample.kept)
+        b = {zero, zero, zero};
 }
 
 void ratedbank::takememory(const ratedbank& from)
