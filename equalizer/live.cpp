@@ -52,14 +52,17 @@ liveeq::liveeq(int32_t rate, const eqparams& p, double midfreq)
 {
     target = designof(p, midfreq);
     running[0] = running[1] = target;
-    for (filterbank& bank : banks)
+    for (eqbank& bank : banks) {
+        bank.userate(rate);
         bank.retune(target.filter);
+    }
     restart();
 }
 
 liveeq::design liveeq::designof(const eqparams& p, double midfreq) const
 {
-    design d{livefilter(p, midfreq, rate), p.type == 0};
+    // Designed at 44100 at every rate: the banks play that design's curve at theirs.
+    design d{livefilter(p, midfreq, defaulteqrate), p.type == 0};
     d.filter.outgain = 1.0f;
     // Type off passes the input through, but its bank keeps filtering it (as type equal), so
     // that a later change to a filtering type fades in from filters that have run all along.
@@ -109,9 +112,9 @@ void liveeq::restart()
             x = start;
 }
 
-uint32_t liveeq::latencyof(int32_t order, int32_t type)
+uint32_t liveeq::latencyof(int32_t order, int32_t type, int32_t rate)
 {
-    return type == 0 || order < 1 || order > 5 ? 0 : static_cast<uint32_t>(order - 1);
+    return type == 0 ? 0 : ratedbank::latencyof(order, rate);
 }
 
 // The next bank takes the heard one's memory and the latest design.

@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "equalizer/filterbank.h"
 #include "equalizer/params.h"
+#include "equalizer/rated.h"
 
 class liveeq {
 public:
@@ -28,10 +28,10 @@ public:
     // plugininit), no crossfade or glide.
     void restart();
 
-    // The delay the latest settings give the output in frames: the reference's order - 1
-    // (none for type off, which passes the input through).
-    uint32_t latency() const { return latencyof(target.filter.order, target.off ? 0 : target.filter.type); }
-    static uint32_t latencyof(int32_t order, int32_t type);
+    // The delay the latest settings give the output in frames: the reference's, order - 1 at
+    // 44100 (none for type off, which passes the input through).
+    uint32_t latency() const { return latencyof(target.filter.order, target.off ? 0 : target.filter.type, rate); }
+    static uint32_t latencyof(int32_t order, int32_t type, int32_t rate = defaulteqrate);
     bool moving() const { return fading || gliding; }
 
     // n frames of separate buffers; in place allowed.
@@ -52,7 +52,7 @@ private:
 
     const int32_t rate;
     const int32_t fadelength;
-    filterbank banks[2];
+    eqbank banks[2];
     design running[2];  // what each bank runs
     int cur = 0;        // the bank heard (the one faded from during a crossfade)
     design target;      // the latest settings' design

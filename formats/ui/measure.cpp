@@ -7,31 +7,29 @@
 #include "echo/description.h"
 #include "echo/engine.h"
 #include "equalizer/description.h"
-#include "equalizer/design.h"
-#include "equalizer/filterbank.h"
+#include "equalizer/live.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// The bank's left and right outputs for an impulse (or nothing) on the left, as the plug-in
-// sets its parameters (numbers only, as its run does).
+// The plug-in's equalizer's left and right outputs for an impulse (or nothing) on the left, as
+// the plug-in sets its parameters (numbers only, as its run does), at the instance's rate.
 void runbank(const std::vector<double>& values, int rate, bool impulse, std::vector<float>& left,
              std::vector<float>& right)
 {
     eqparams p{};
     for (int i = 0; i < eqparametercount && i < static_cast<int>(values.size()); ++i)
         seteqnumber(p, i, values[i]);
-    filterbank bank;
-    eqdesigner designer(rate);
-    designer.design(p, bank);
-    const size_t frames = static_cast<size_t>(designer.rate());
+    const double midfreq = eqmidfreq < static_cast<int>(values.size()) ? values[eqmidfreq] : p.midfreq;
+    liveeq eq(rate, p, midfreq);
+    const size_t frames = static_cast<size_t>(rate);
     std::vector<float> in(frames, 0.0f), silent(frames, 0.0f);
     if (impulse)
         in[0] = 1.0f;
     left.assign(frames, 0.0f);
     right.assign(frames, 0.0f);
-    bank.process(in.data(), silent.data(), left.data(), right.data(), static_cast<uint32_t>(frames));
+    eq.process(in.data(), silent.data(), left.data(), right.data(), static_cast<uint32_t>(frames));
 }
 
 std::vector<double> eqimpulse(const std::vector<double>& values, int rate)
@@ -58,7 +56,7 @@ std::vector<double> logfrequencies(int count)
 std::vector<double> eqresponse(const std::vector<double>& values, int rate,
                                const std::vector<double>& frequencies)
 {
-    const int used = eqdesigner(rate).rate();
+    const int used = rate;
     const std::vector<double> h = eqimpulse(values, rate);
     // The response has died away long before a second: the transform stops where it is gone.
     size_t length = h.size();

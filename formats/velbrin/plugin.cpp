@@ -42,7 +42,8 @@ protected:
     void valuechanged(uint32_t index) override
     {
         if (index == eqorder || index == eqtype)
-            telllatency(liveeq::latencyof(static_cast<int32_t>(value(eqorder)), static_cast<int32_t>(value(eqtype))));
+            telllatency(liveeq::latencyof(static_cast<int32_t>(value(eqorder)), static_cast<int32_t>(value(eqtype)),
+                                         enginerate(getSampleRate())));
         changed.store(true, std::memory_order_release);
     }
 
@@ -100,7 +101,7 @@ protected:
     }
 
 private:
-    static constexpr uint32_t maxlatency = 4;
+    static constexpr uint32_t maxlatency = ratedbank::maxlatency;
 
     // The last inputs of the blocks so far, the most recent last, for a start that came late.
     void keeplast(const float** inputs, uint32_t frames)
