@@ -46,7 +46,7 @@ liveeq::liveeq(int32_t rate, const eqparams& p, double midfreq)
 
 liveeq::design liveeq::designof(const eqparams& p, double midfreq) const
 {
-    design d{livefilter(p, midfreq, rate), p.type == 0};
+    design d{livefilter(p, midfreq, rate), p.type == eqtypes::off};
     d.filter.outgain = 1.0f;
     // Type off passes the input through, but its bank keeps filtering it (as type equal), so
     // that a later change to a filtering type fades in from filters that have run all along.
@@ -98,7 +98,7 @@ void liveeq::restart()
 
 uint32_t liveeq::latencyof(int32_t order, int32_t type)
 {
-    return type == 0 || order < 1 || order > 5 ? 0 : static_cast<uint32_t>(order - 1);
+    return type == eqtypes::off || order < 1 || order > eqsections ? 0 : static_cast<uint32_t>(order - 1);
 }
 
 // The next bank takes the heard one's memory and the latest design.

@@ -418,7 +418,7 @@ std::string eqplot(const std::string& title, const impulseresponses& r, bool set
         lines.push_back(gains + "; mid frequency " + hertz(p.midfreq) + "; output gain " +
                         decibels(textvalue(p.gaintext)) + "; order " + std::to_string(p.order) +
                         "; " + eqtypename(p.type));
-        if (p.type == 0) {
+        if (p.type == eqtypes::off) {
             lines.push_back("Bypassed: only the output gain applies.");
         } else {
             // A crossover at or above the limit is tuned to the limit (and mixed at mid gain).
@@ -600,7 +600,7 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
     bool growing = false;
     for (int t = 1; t <= 4; t++)
         growing = growing || (p.tapon[t] == 1 && p.tapfeedback[t] >= 1);
-    if (growing && (p.echotype == 2 || p.echotype == 3))
+    if (growing && (p.echotype == echotypes::combine || p.echotype == echotypes::serial))
         extra = "A feedback of 1 or more: the echo grows without bound. ";
     if (r.stream[0].size() >= echocalls && last >= 0 &&
         last > (r.stream[0].size() - echoquietcalls) / 2 / framerate)
@@ -619,14 +619,12 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
     else if (last < 0)
         note = "No output: the echo is silent.";
     std::vector<tapmark> taps;
-    if (p.echotype == 2 || p.echotype == 3) {
+    if (p.echotype == echotypes::combine || p.echotype == echotypes::serial) {
         for (int t = 1; t <= 4; t++) {
             if (p.tapon[t] != 1)
                 continue;
-            // As the engine derives it: whole frames, at least 1 and at most 95998.
-            double frames = std::floor(static_cast<double>(p.tapdelay[t]) * 44100 / 1000);
-            frames = std::clamp(std::isfinite(frames) ? frames : 0.0, 1.0, 95998.0);
-            taps.push_back({static_cast<size_t>(frames), "tap " + std::to_string(t)});
+            const size_t frames = static_cast<size_t>(delayinsamples(p.tapdelay[t], rates::standard) / tapstride);
+            taps.push_back({frames, "tap " + std::to_string(t)});
         }
         std::sort(taps.begin(), taps.end(),
                   [](const tapmark& a, const tapmark& b) { return a.frame < b.frame; });

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-constexpr double framerate = 44100;
+#include "common/rates.h"
+#include "echo/engine.h"
+
+constexpr double framerate = rates::standard; // the DLLs' frames per second
 
 // The interleaved stream's answer to an impulse 1.0 on one channel: stream[c][k] is the output
 // k calls after the impulse, which is call c of a fresh start (c = 0 the left channel, 1 the
@@ -34,14 +37,15 @@ impulseresponses measureresponses(const sampleproc& proc, const restartproc& res
 
 // The equalizer's runs: one second per channel. The echo's: until quiet for longer than the
 // longest delay a tap can read, or 10 s.
-constexpr size_t eqcalls = 2 * 44100;
-constexpr size_t echocalls = 2 * 441000;
-constexpr size_t echoquietcalls = 191998;
+constexpr size_t eqcalls = tapstride * rates::standard;
+constexpr size_t echocalls = 10 * tapstride * rates::standard;
+// One call beyond the farthest read of the DLL's line: the longest delay and the read's one.
+constexpr size_t echoquietcalls = longestdelay + 2;
 
 // One channel's response to its own impulse, one value per frame.
 std::vector<double> ownchannel(const impulseresponses& r, int channel);
 
-// 20 log10 |H(f)| of a response sampled at 44100 Hz, by a direct transform at f; -infinity
+// 20 log10 |H(f)| of a response sampled at framerate, by a direct transform at f; -infinity
 // when the response is zero there.
 double gainat(const std::vector<double>& h, double f);
 

@@ -217,8 +217,8 @@ int main(int argc, char** argv)
                 "live ramp");
     for (const auto& c : echoes) {
         auto d = std::make_unique<echoengine>();
-        auto l = std::make_unique<echoengine>(defaultrate, echomode::live);
-        auto lr = std::make_unique<echoengine>(defaultrate, echomode::live);
+        auto l = std::make_unique<echoengine>(rates::standard, echomode::live);
+        auto lr = std::make_unique<echoengine>(rates::standard, echomode::live);
         d->update(echoof(c.type));
         l->update(echoof(c.type), 1.0f);
         lr->update(echoof(c.type), 1.0f);
