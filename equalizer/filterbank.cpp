@@ -57,24 +57,10 @@ void sections(eqchannel& a, eqchannel& b, const float* left, const float* right,
 __attribute__((noinline)) void filterbank::takefilter()
 {
     const eqfilter& f = updates.take();
-    bool restart = f.design != now.design;
-    now = f;
-    const float start = static_cast<float>(eqoffset);
-    for (eqchannel& r : chan) {
-        r.lowcoef = f.lowcoef;
-        r.highcoef = f.highcoef;
-        r.gainlow = f.gainlow;
-        r.gainmid = f.gainmid;
-        r.gainhigh = f.gainhigh;
-        if (!restart)
-            continue;
-        for (int k = 1; k <= eqsections; k++) {
-            r.lowstate[k] = start;
-            r.highstate[k] = start;
-        }
-        for (int k = 1; k < eqsections; k++)
-            r.delay[k] = start;
-    }
+    const bool fresh = f.design != now.design;
+    retune(f);
+    if (fresh)
+        restart();
 }
 
 void filterbank::retune(const eqfilter& f)
