@@ -74,18 +74,20 @@ inline void unframe(lanes a, float& left, float& right)
 
 #endif
 
-// One channel: the per-sample paths' twin of lanes.
+// One channel: the per-sample paths' twin of lanes. Its operations are inlined however large
+// the formula around them: the per-sample paths are inlined into the DLLs' exports, and the
+// compiler decides that by their size before it has inlined these.
 struct lane {
     double v;
 };
 
-inline lane operator+(lane a, lane b) { return {a.v + b.v}; }
-inline lane operator-(lane a, lane b) { return {a.v - b.v}; }
-inline lane operator*(lane a, lane b) { return {a.v * b.v}; }
-inline lane operator/(lane a, lane b) { return {a.v / b.v}; }
-inline lane single(lane a) { return {static_cast<float>(a.v)}; }
+inline __attribute__((always_inline)) lane operator+(lane a, lane b) { return {a.v + b.v}; }
+inline __attribute__((always_inline)) lane operator-(lane a, lane b) { return {a.v - b.v}; }
+inline __attribute__((always_inline)) lane operator*(lane a, lane b) { return {a.v * b.v}; }
+inline __attribute__((always_inline)) lane operator/(lane a, lane b) { return {a.v / b.v}; }
+inline __attribute__((always_inline)) lane single(lane a) { return {static_cast<float>(a.v)}; }
 
 // A constant in every lane of L, for the formulas written over both types.
 template <class L> L every(double x);
-template <> inline lanes every<lanes>(double x) { return both(x); }
-template <> inline lane every<lane>(double x) { return {x}; }
+template <> inline __attribute__((always_inline)) lanes every<lanes>(double x) { return both(x); }
+template <> inline __attribute__((always_inline)) lane every<lane>(double x) { return {x}; }

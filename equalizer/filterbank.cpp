@@ -19,9 +19,9 @@ template <int n>
 void sections(eqchannel& a, eqchannel& b, const float* left, const float* right, float* outleft,
               float* outright, uint32_t frames, float outgain)
 {
-    const bandweights<lanes> w = {pairof(a.lowcoef, b.lowcoef), pairof(a.highcoef, b.highcoef),
-                                  pairof(a.gainlow, b.gainlow), pairof(a.gainmid, b.gainmid),
-                                  pairof(a.gainhigh, b.gainhigh)};
+    const bandweights w = {pairof(a.lowcoef, b.lowcoef), pairof(a.highcoef, b.highcoef),
+                           pairof(a.gainlow, b.gainlow), pairof(a.gainmid, b.gainmid),
+                           pairof(a.gainhigh, b.gainhigh)};
     const lanes gain = both(outgain);
     lanes lowstate[n + 1], highstate[n + 1];
     for (int k = 1; k <= n; k++) {

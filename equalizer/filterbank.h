@@ -87,29 +87,18 @@ private:
 // The per-sample path, inline so that a host's forwarding export (velbrin's pluginproc) adds
 // no call of its own and reads one bank at fixed addresses. The rest is in filterbank.cpp.
 
-// The routine for order n, one per order so that each is straight-line code: the record's
-// states pass through registers (the compiler keeps the small arrays there), once each.
+// The routine for order n, one per order so that each is straight-line code.
 template <int n>
 inline __attribute__((always_inline)) float filterbank::section(eqchannel& r, float x)
 {
-    const bandweights<lane> w = {{r.lowcoef}, {r.highcoef}, {r.gainlow}, {r.gainmid}, {r.gainhigh}};
-    lane low[n + 1], high[n + 1];
-    for (int k = 1; k <= n; k++) {
-        low[k] = {r.lowstate[k]};
-        high[k] = {r.highstate[k]};
-    }
-    // The reference is the input delayed to line up with the cascades' n sections.
+    // The reference is the input delayed to line up with the cascades' n sections. The delay
+    // cells move on first, so that every order ends in the same code, the bands' mix.
     const float ref = n == 1 ? x : r.delay[n - 1];
-    const lane y = bankstep<n>(lane{x}, lane{ref}, low, high, w);
-    for (int k = 1; k <= n; k++) {
-        r.lowstate[k] = static_cast<float>(low[k].v);
-        r.highstate[k] = static_cast<float>(high[k].v);
-    }
     for (int k = n - 1; k >= 2; k--)
         r.delay[k] = r.delay[k - 1];
     if (n >= 2)
         r.delay[1] = x;
-    return static_cast<float>(y.v);
+    return kept(bankstep<n>(x, ref, r.lowstate, r.highstate, r));
 }
 
 inline __attribute__((always_inline)) float filterbank::filtered(float x, int channel)
@@ -137,7 +126,7 @@ inline __attribute__((always_inline)) float filterbank::sample(float x)
     return static_cast<float>(static_cast<double>(y) * now.outgain);
 }
 
-inline float filterbank::process(float x)
+inline __attribute__((always_inline)) float filterbank::process(float x)
 {
     if (updates.pending())
         takefilter();
