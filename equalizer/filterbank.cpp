@@ -23,10 +23,10 @@ void sections(eqchannel& a, eqchannel& b, const float* left, const float* right,
                            pairof(a.gainlow, b.gainlow), pairof(a.gainmid, b.gainmid),
                            pairof(a.gainhigh, b.gainhigh)};
     const lanes gain = both(outgain);
-    lanes lowstate[n + 1], highstate[n + 1];
+    heldstates<n> s;
     for (int k = 1; k <= n; k++) {
-        lowstate[k] = pairof(a.lowstate[k], b.lowstate[k]);
-        highstate[k] = pairof(a.highstate[k], b.highstate[k]);
+        s.lowstate[k] = pairof(a.lowstate[k], b.lowstate[k]);
+        s.highstate[k] = pairof(a.highstate[k], b.highstate[k]);
     }
     // ring[j & 7] is the input of frame j; before the block, the records' delay cells.
     static_assert(eqsections <= 8, "the ring holds the inputs the reference waits for");
@@ -38,13 +38,13 @@ void sections(eqchannel& a, eqchannel& b, const float* left, const float* right,
         const lanes x = frame(left[j], right[j]);
         const lanes ref = n == 1 ? x : ring[(j - (n - 1)) & 7];
         ring[j & 7] = x;
-        const lanes y = bankstep<n>(x, ref, lowstate, highstate, w);
+        const lanes y = bankstep<n>(x, ref, s, w);
         unframe(y * gain, outleft[j], outright[j]);
     }
 
     for (int k = 1; k <= n; k++) {
-        unframe(lowstate[k], a.lowstate[k], b.lowstate[k]);
-        unframe(highstate[k], a.highstate[k], b.highstate[k]);
+        unframe(s.lowstate[k], a.lowstate[k], b.lowstate[k]);
+        unframe(s.highstate[k], a.highstate[k], b.highstate[k]);
     }
     for (int k = 1; k < n; k++)
         unframe(ring[(frames - k) & 7], a.delay[k], b.delay[k]);

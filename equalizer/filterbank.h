@@ -91,14 +91,13 @@ private:
 template <int n>
 inline __attribute__((always_inline)) float filterbank::section(eqchannel& r, float x)
 {
-    // The reference is the input delayed to line up with the cascades' n sections. The delay
-    // cells move on first, so that every order ends in the same code, the bands' mix.
-    const float ref = n == 1 ? x : r.delay[n - 1];
+    // The reference is the input delayed to line up with the cascades' n sections.
+    const float y = kept(bankstep<n>(x, n == 1 ? x : r.delay[n - 1], r, r));
     for (int k = n - 1; k >= 2; k--)
         r.delay[k] = r.delay[k - 1];
     if (n >= 2)
         r.delay[1] = x;
-    return kept(bankstep<n>(x, ref, r.lowstate, r.highstate, r));
+    return y;
 }
 
 inline __attribute__((always_inline)) float filterbank::filtered(float x, int channel)
@@ -126,7 +125,7 @@ inline __attribute__((always_inline)) float filterbank::sample(float x)
     return static_cast<float>(static_cast<double>(y) * now.outgain);
 }
 
-inline __attribute__((always_inline)) float filterbank::process(float x)
+inline float filterbank::process(float x)
 {
     if (updates.pending())
         takefilter();
