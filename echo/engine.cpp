@@ -21,7 +21,7 @@ int32_t linesfor(int32_t rate)
 } // namespace
 
 echoengine::echoengine(int32_t rate, echomode mode)
-    : samplerate(rates::bounded(rate)), lines(linesfor(samplerate)),
+    : samplerate(rates::bounded(rate)), lines(linesfor(samplerate)), longest(lines - 4),
       storage(static_cast<size_t>(lines) * 4, 0.0f), mode(mode),
       rampframes(static_cast<int32_t>(std::lround(samplerate * liveramps / 1000)))
 {
@@ -58,25 +58,34 @@ __attribute__((noinline)) float echoengine::earlyserial(float x)
     return static_cast<float>(v.v);
 }
 
-__attribute__((noinline)) lane echoengine::earlymix()
+__attribute__((noinline)) float echoengine::earlymix()
 {
     const state& u = now;
     lane a{0.0f};
     for (int k = 0; k < u.taps; k++)
         a = combinetap(a, lane{readback(1, u.distance[k])}, lane{u.weight[k]});
     filled++;
-    return a;
+    return static_cast<float>(a.v);
 }
 
+namespace {
+
 // Bounded while still a double, so that no delay, however large or whatever NaN, reaches an
-// undefined conversion; the longest is the line's length minus 4.
+// undefined conversion.
+int32_t delayfor(float ms, int32_t rate, int32_t longest)
+{
+    double d = std::floor(static_cast<double>(ms) * rate / 1000) * tapstride;
+    if (!(d >= shortestdelay))
+        return shortestdelay;
+    return static_cast<int32_t>(std::min<double>(d, longest));
+}
+
+} // namespace
+
 int32_t delayinsamples(float ms, int32_t rate)
 {
     const int32_t bounded = rates::bounded(rate);
-    double d = std::floor(static_cast<double>(ms) * bounded / 1000) * tapstride;
-    if (!(d >= shortestdelay))
-        return shortestdelay;
-    return static_cast<int32_t>(std::min<double>(d, linesfor(bounded) - 4));
+    return delayfor(ms, bounded, linesfor(bounded) - 4);
 }
 
 void echoengine::update(const echoparams& p) { update(p, 1.0f); }
@@ -88,7 +97,7 @@ void echoengine::update(const echoparams& p, float mix)
     d.sumvol = 0.001f;
     d.activetaps = 0;
     for (int t = 1; t <= 4; t++) {
-        d.tapsamples[t] = delayinsamples(p.tapdelay[t], samplerate);
+        d.tapsamples[t] = delayfor(p.tapdelay[t], samplerate, longest);
         if (p.tapon[t] == 1) {
             if (p.tapvol[t] > d.maxvol)
                 d.maxvol = p.tapvol[t];

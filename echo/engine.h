@@ -141,7 +141,7 @@ private:
     float readback(int t, int32_t distance) const;
     void store(int t, float value);
     float earlyserial(float x);
-    lane earlymix(); // and counts the sample as stored
+    float earlymix(); // and counts the sample as stored
     float echoserial(float x);
     float echocombine(float x);
     float sample(float x);
@@ -173,6 +173,7 @@ private:
 
     int32_t samplerate;
     int32_t lines;      // samples per line
+    int32_t longest;    // the longest delay in samples: lines minus 4
     echoderived last{};
     handover<state> updates;
 
@@ -264,22 +265,26 @@ __attribute__((noinline)) inline float echoengine::echoserial(float x)
 inline float echoengine::echocombine(float x)
 {
     const state& u = now;
-    lane a{0.0f};
+    // The sum is a float where both ways meet: the compiler then divides in single precision,
+    // which gives the same bits faster.
+    float a = 0.0f;
     if (filled >= u.reach) {
         const int32_t p = writepos[1];
         const float* l = line[1];
+        lane sum{0.0f};
         for (int k = 0; k < u.taps; k++) {
             int32_t r = p - u.distance[k];
             if (r < 0)
                 r += lines;
-            a = combinetap(a, lane{l[r]}, lane{u.weight[k]});
+            sum = combinetap(sum, lane{l[r]}, lane{u.weight[k]});
         }
+        a = static_cast<float>(sum.v);
     } else {
         a = earlymix();
     }
-    a = normalised(a, lane{u.derived.sumvol});
-    store(1, static_cast<float>((lane{x} + a).v));
-    return static_cast<float>(a.v);
+    a = static_cast<float>(normalised(lane{a}, lane{u.derived.sumvol}).v);
+    store(1, static_cast<float>((lane{x} + lane{a}).v));
+    return a;
 }
 
 inline float echoengine::sample(float x)
