@@ -66,9 +66,9 @@ constexpr double liveramps = 20; // ms
 
 class echoengine {
 public:
-    // The rate is bounded to the served rates (rates::bounded). The four lines (and in live mode its
-    // scratch buffers) are allocated here, never later, long enough for the longest delay the
-    // editor offers at that rate.
+    // The rate is bounded to the served rates (rates::bounded). The four lines (and in live
+    // mode its scratch buffers) are allocated here, never later, long enough for the longest
+    // delay the editor offers at that rate.
     explicit echoengine(int32_t rate = rates::standard, echomode mode = echomode::dll);
     echoengine(const echoengine&) = delete;
     echoengine& operator=(const echoengine&) = delete;

@@ -86,7 +86,8 @@ void filterbank::restart()
     }
 }
 
-void filterbank::takememory(const filterbank& from, const float left[eqsections - 1], const float right[eqsections - 1])
+void filterbank::takememory(const filterbank& from, const float left[eqsections - 1],
+                            const float right[eqsections - 1])
 {
     const int32_t order = from.now.order < 1 ? 1 : from.now.order > eqsections ? eqsections : from.now.order;
     chantoggle = from.chantoggle;

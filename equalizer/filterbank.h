@@ -1,7 +1,7 @@
 // The filter bank: each sample split into low, mid and high bands by two cascades of one to
-// eqsections one-pole low-pass sections (equalizer/sections.h), weighted, added and scaled by the output gain. Two
-// channel records serve the two channels of an interleaved stereo stream in turn. Any number
-// of banks may run in one process, each with its own records and hand-over.
+// eqsections one-pole low-pass sections (equalizer/sections.h), weighted, added and scaled by
+// the output gain. Two channel records serve the two channels of an interleaved stereo stream
+// in turn. Any number of banks may run in one process, each with its own records and hand-over.
 // No Win32 here: the shell wraps one, and the tests drive many.
 #pragma once
 #include <cstdint>
@@ -67,7 +67,8 @@ public:
     // This bank's memory becomes from's, so that another design runs on from where from
     // stands: sections beyond from's order take its last section's states, the delay cells
     // the channels' last inputs (left[0], right[0] the most recent).
-    void takememory(const filterbank& from, const float left[eqsections - 1], const float right[eqsections - 1]);
+    void takememory(const filterbank& from, const float left[eqsections - 1],
+                    const float right[eqsections - 1]);
 
 private:
     friend struct filterbankview;
