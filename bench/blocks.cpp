@@ -35,7 +35,7 @@ struct stereo {
 // A second of the benchmarks' signal, in the two forms the engines take.
 stereo benchsecond()
 {
-    stereosignal s = benchsignal(defaultrate, defaultrate);
+    stereosignal s = benchsignal(rates::standard, rates::standard);
     std::vector<float> both = interleaved(s);
     return {std::move(s.left), std::move(s.right), std::move(both)};
 }
@@ -177,8 +177,8 @@ int main(int argc, char** argv)
                 "live ramp");
     for (const auto& c : echoes) {
         auto d = std::make_unique<echoengine>();
-        auto l = std::make_unique<echoengine>(defaultrate, echomode::live);
-        auto lr = std::make_unique<echoengine>(defaultrate, echomode::live);
+        auto l = std::make_unique<echoengine>(rates::standard, echomode::live);
+        auto lr = std::make_unique<echoengine>(rates::standard, echomode::live);
         d->update(echoof(c.type));
         l->update(echoof(c.type), 1.0f);
         lr->update(echoof(c.type), 1.0f);

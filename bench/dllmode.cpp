@@ -112,7 +112,7 @@ int benchcopy(const std::string& copy)
     const std::vector<benchcase> cases = p.echo() ? echocases() : equalizercases();
 
     // A second of the signal, interleaved as the export takes it.
-    const std::vector<float> music = interleaved(benchsignal(defaultrate, defaultrate));
+    const std::vector<float> music = interleaved(benchsignal(rates::standard, rates::standard));
     const std::vector<float> silence(music.size(), 0.0f);
     const int rounds = 40; // 3.5 M samples per measurement
 

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
 {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const int rounds = 20; // 1.8 M samples per run
-    const std::vector<float> music = interleaved(benchsignal(defaultrate, defaultrate));
+    const std::vector<float> music = interleaved(benchsignal(rates::standard, rates::standard));
 
     const benchcase cases[] = {
         {"type 1 (off)", 1, {0, 1, 1, 1, 1}},

@@ -1,6 +1,5 @@
 #include "bench/echoplain.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -14,33 +13,30 @@ int32_t writepos[5];
 
 int32_t wrap(int32_t r) { return r < 0 ? r + linelength : r; }
 
-float echotap(float x, int t)
+void echotap(lane& x, int t)
 {
     int32_t r = wrap(writepos[t] - tapsamples[t] - 1);
-    float y =
-        static_cast<float>(static_cast<double>(lines[t][r]) * p.tapfeedback[t] + tapconstant);
-    lines[t][writepos[t]] = static_cast<float>(static_cast<double>(x) + y);
+    lines[t][writepos[t]] =
+        static_cast<float>(serialtap(x, lane{lines[t][r]}, lane{p.tapfeedback[t]}, lane{p.tapvol[t]}).v);
     if (++writepos[t] == linelength)
         writepos[t] = 0;
-    return y;
 }
 
 float echocombine(float x)
 {
     int32_t w = writepos[1];
-    float a = 0.0f;
+    lane a{0.0f};
     for (int t = 1; t <= 4; t++) {
         if (p.tapon[t] != 1)
             continue;
         int32_t r = wrap(w - tapsamples[t] - 1);
-        a = static_cast<float>(static_cast<double>(p.tapfeedback[t]) * p.tapvol[t] * lines[1][r] +
-                               a + tapconstant);
+        a = combinetap(a, lane{lines[1][r]}, lane{static_cast<double>(p.tapfeedback[t]) * p.tapvol[t]});
     }
-    a = static_cast<float>(static_cast<double>(a) / sumvol);
-    lines[1][w] = static_cast<float>(static_cast<double>(x) + a);
+    a = normalised(a, lane{sumvol});
+    lines[1][w] = static_cast<float>((lane{x} + a).v);
     if (++writepos[1] == linelength)
         writepos[1] = 0;
-    return a;
+    return static_cast<float>(a.v);
 }
 
 } // namespace
@@ -53,11 +49,7 @@ void plainupdate(const echoparams& params)
     sumvol = 0.001f;
     activetaps = 0;
     for (int t = 1; t <= 4; t++) {
-        double d = std::floor(static_cast<double>(p.tapdelay[t]) * 44100 / 1000) * 2;
-        if (!(d >= shortestdelay)) // NaN too
-            tapsamples[t] = shortestdelay;
-        else
-            tapsamples[t] = d >= longestdelay ? longestdelay : static_cast<int32_t>(d);
+        tapsamples[t] = delayinsamples(p.tapdelay[t], rates::standard);
         if (p.tapon[t] == 1) {
             if (p.tapvol[t] > maxvol)
                 maxvol = p.tapvol[t];
@@ -70,20 +62,18 @@ void plainupdate(const echoparams& params)
 float plainproc(float sample)
 {
     switch (p.echotype) {
-    case 1:
+    case echotypes::off:
         return sample;
-    case 2:
+    case echotypes::combine:
         if (activetaps == 0)
             return sample;
-        return static_cast<float>(static_cast<double>(sample) +
-                                  static_cast<double>(echocombine(sample)) * maxvol);
-    case 3: {
-        float x = sample;
+        return static_cast<float>(combineout(lane{sample}, lane{echocombine(sample)}, lane{maxvol}).v);
+    case echotypes::serial: {
+        lane x{sample};
         for (int t = 1; t <= 4; t++)
             if (p.tapon[t] == 1)
-                x = static_cast<float>(static_cast<double>(x) +
-                                       static_cast<double>(echotap(x, t)) * p.tapvol[t]);
-        return x;
+                echotap(x, t);
+        return static_cast<float>(x.v);
     }
     default:
         return 0.0f;

@@ -1,5 +1,5 @@
-// The echo's formulas written down plainly, for the benchmark to time the engine against:
-// module-wide arrays, lines cleared by the update itself, every step as it reads, and nothing
+// The echo engine written down plainly over its formulas (echo/taps.h), for the benchmark to
+// time the engine against: module-wide arrays, lines cleared by the update itself, and nothing
 // else (no hand-over to another thread, no logical clear).
 #pragma once
 #include "echo/engine.h"

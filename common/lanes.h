@@ -2,7 +2,9 @@
 // computes both channels with the same instructions. With SSE2 (x86_64, and i686 built with
 // it) they are one register; elsewhere two doubles. Every operation rounds exactly as the
 // scalar double operation does, and single() and the stores round as a cast to float does,
-// so a lane gives the bits of the per-sample path.
+// so a lane gives the bits of the per-sample path. The scalar twin, lane, is one double with
+// the same operations: a formula written once as a template over either type is the same
+// formula in the per-sample and the block paths.
 #pragma once
 
 #if defined(__SSE2__)
@@ -71,3 +73,21 @@ inline void unframe(lanes a, float& left, float& right)
 }
 
 #endif
+
+// One channel: the per-sample paths' twin of lanes. Its operations are inlined however large
+// the formula around them: the per-sample paths are inlined into the DLLs' exports, and the
+// compiler decides that by their size before it has inlined these.
+struct lane {
+    double v;
+};
+
+inline __attribute__((always_inline)) lane operator+(lane a, lane b) { return {a.v + b.v}; }
+inline __attribute__((always_inline)) lane operator-(lane a, lane b) { return {a.v - b.v}; }
+inline __attribute__((always_inline)) lane operator*(lane a, lane b) { return {a.v * b.v}; }
+inline __attribute__((always_inline)) lane operator/(lane a, lane b) { return {a.v / b.v}; }
+inline __attribute__((always_inline)) lane single(lane a) { return {static_cast<float>(a.v)}; }
+
+// A constant in every lane of L, for the formulas written over both types.
+template <class L> L every(double x);
+template <> inline __attribute__((always_inline)) lanes every<lanes>(double x) { return both(x); }
+template <> inline __attribute__((always_inline)) lane every<lane>(double x) { return {x}; }

@@ -11,19 +11,17 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<doubl
 
 namespace {
 
-int32_t boundedrate(int32_t rate) { return std::max(lowestrate, std::min(highestrate, rate)); }
-
-// At least the default line, and room for the longest delay the editor offers (2 samples per
-// frame) plus the read's one sample and the margin of the default line.
+// At least the default line, and room for the longest delay the editor offers (tapstride
+// samples per frame) plus the read's one sample and the margin of the default line.
 int32_t linesfor(int32_t rate)
 {
-    return std::max(linelength, longestdelayms * rate / 1000 * 2 + (linelength - longestdelay));
+    return std::max(linelength, longestdelayms * rate / 1000 * tapstride + (linelength - longestdelay));
 }
 
 } // namespace
 
 echoengine::echoengine(int32_t rate, echomode mode)
-    : samplerate(boundedrate(rate)), lines(linesfor(samplerate)), longest(lines - 4),
+    : samplerate(rates::bounded(rate)), lines(linesfor(samplerate)), longest(lines - 4),
       storage(static_cast<size_t>(lines) * 4, 0.0f), mode(mode),
       rampframes(static_cast<int32_t>(std::lround(samplerate * liveramps / 1000)))
 {
@@ -50,34 +48,33 @@ __attribute__((noinline)) void echoengine::takeupdate()
 __attribute__((noinline)) float echoengine::earlyserial(float x)
 {
     const state& u = now;
+    lane v{x};
     for (int k = 0; k < u.taps; k++) {
         const int t = u.tapline[k];
-        float y = static_cast<float>(static_cast<double>(readback(t, u.distance[k])) * u.feedback[k] +
-                                     tapconstant);
-        store(t, static_cast<float>(static_cast<double>(x) + y));
-        x = static_cast<float>(static_cast<double>(x) + static_cast<double>(y) * u.volume[k]);
+        store(t, static_cast<float>(
+                     serialtap(v, lane{readback(t, u.distance[k])}, lane{u.feedback[k]}, lane{u.volume[k]}).v));
     }
     filled++;
-    return x;
+    return static_cast<float>(v.v);
 }
 
 __attribute__((noinline)) float echoengine::earlymix()
 {
     const state& u = now;
-    float a = 0.0f;
+    lane a{0.0f};
     for (int k = 0; k < u.taps; k++)
-        a = static_cast<float>(u.weight[k] * readback(1, u.distance[k]) + a + tapconstant);
+        a = combinetap(a, lane{readback(1, u.distance[k])}, lane{u.weight[k]});
     filled++;
-    return a;
+    return static_cast<float>(a.v);
 }
 
 namespace {
 
 // Bounded while still a double, so that no delay, however large or whatever NaN, reaches an
-// undefined conversion. NaN counts as no delay.
-int32_t delayof(float ms, int32_t rate, int32_t longest)
+// undefined conversion.
+int32_t delayfor(float ms, int32_t rate, int32_t longest)
 {
-    double d = std::floor(static_cast<double>(ms) * rate / 1000) * 2;
+    double d = std::floor(static_cast<double>(ms) * rate / 1000) * tapstride;
     if (!(d >= shortestdelay))
         return shortestdelay;
     return static_cast<int32_t>(std::min<double>(d, longest));
@@ -85,13 +82,11 @@ int32_t delayof(float ms, int32_t rate, int32_t longest)
 
 } // namespace
 
-int32_t echodelaysamples(float ms, int32_t rate)
+int32_t delayinsamples(float ms, int32_t rate)
 {
-    rate = boundedrate(rate);
-    return delayof(ms, rate, linesfor(rate) - 4);
+    const int32_t bounded = rates::bounded(rate);
+    return delayfor(ms, bounded, linesfor(bounded) - 4);
 }
-
-int32_t echoengine::delaysamples(float ms) const { return delayof(ms, samplerate, longest); }
 
 void echoengine::update(const echoparams& p) { update(p, 1.0f); }
 
@@ -102,7 +97,7 @@ void echoengine::update(const echoparams& p, float mix)
     d.sumvol = 0.001f;
     d.activetaps = 0;
     for (int t = 1; t <= 4; t++) {
-        d.tapsamples[t] = delaysamples(p.tapdelay[t]);
+        d.tapsamples[t] = delayfor(p.tapdelay[t], samplerate, longest);
         if (p.tapon[t] == 1) {
             if (p.tapvol[t] > d.maxvol)
                 d.maxvol = p.tapvol[t];
@@ -140,7 +135,7 @@ void echoengine::update(const echoparams& p, float mix)
 namespace {
 
 // Frames whose pair starting at position p lies inside a line of length n.
-inline uint32_t pairsbefore(int32_t p, int32_t n) { return static_cast<uint32_t>(n - p) / 2; }
+inline uint32_t pairsbefore(int32_t p, int32_t n) { return static_cast<uint32_t>(n - p) / tapstride; }
 
 inline int32_t wrapped(int32_t r, int32_t n) { return r < 0 ? r + n : r; }
 
@@ -168,19 +163,15 @@ uint32_t echoengine::serialframes(const float* left, const float* right, float* 
         feedback[k] = both(u.feedback[k]);
         volume[k] = both(u.volume[k]);
     }
-    const lanes c = both(tapconstant);
     for (uint32_t j = 0; j < m; j++) {
         lanes x = mend ? finiteframe(left[j], right[j]) : frame(left[j], right[j]);
-        for (int k = 0; k < taps; k++) {
-            lanes y = single(loadpair(rp[k] + 2 * j) * feedback[k] + c);
-            storepair(wp[k] + 2 * j, x + y);
-            x = single(x + y * volume[k]);
-        }
+        for (int k = 0; k < taps; k++)
+            storepair(wp[k] + tapstride * j, serialtap(x, loadpair(rp[k] + tapstride * j), feedback[k], volume[k]));
         unframe(x, outleft[j], outright[j]);
     }
     for (int k = 0; k < taps; k++) {
         int32_t& w = writepos[u.tapline[k]];
-        w += static_cast<int32_t>(2 * m);
+        w += static_cast<int32_t>(tapstride * m);
         if (w == lines)
             w = 0;
     }
@@ -205,19 +196,18 @@ uint32_t echoengine::combineframes(const float* left, const float* right, float*
         rp[k] = line[1] + r;
         weight[k] = both(u.weight[k]);
     }
-    const lanes c = both(tapconstant), sumvol = both(u.derived.sumvol),
-                maxvol = both(u.derived.maxvol);
+    const lanes sumvol = both(u.derived.sumvol), maxvol = both(u.derived.maxvol);
     for (uint32_t j = 0; j < m; j++) {
         const lanes x = mend ? finiteframe(left[j], right[j]) : frame(left[j], right[j]);
         lanes a = both(0.0);
         for (int k = 0; k < taps; k++)
-            a = single(weight[k] * loadpair(rp[k] + 2 * j) + a + c);
-        a = single(a / sumvol);
-        storepair(wp + 2 * j, x + a);
-        unframe(x + a * maxvol, outleft[j], outright[j]);
+            a = combinetap(a, loadpair(rp[k] + tapstride * j), weight[k]);
+        a = normalised(a, sumvol);
+        storepair(wp + tapstride * j, x + a);
+        unframe(combineout(x, a, maxvol), outleft[j], outright[j]);
     }
     int32_t& w = writepos[1];
-    w += static_cast<int32_t>(2 * m);
+    w += static_cast<int32_t>(tapstride * m);
     if (w == lines)
         w = 0;
     return m;
@@ -248,12 +238,12 @@ void echoengine::block(const float* left, const float* right, float* outleft, fl
         nullptr, &echoengine::combineframes<1, mend>, &echoengine::combineframes<2, mend>,
         &echoengine::combineframes<3, mend>, &echoengine::combineframes<4, mend>};
     runner run = nullptr;
-    if (u.taps > 0 && u.params.echotype == 3)
+    if (u.taps > 0 && u.params.echotype == echotypes::serial)
         run = serial[u.taps];
-    else if (u.taps > 0 && u.params.echotype == 2)
+    else if (u.taps > 0 && u.params.echotype == echotypes::combine)
         run = combine[u.taps];
 
-    if (!run && (u.params.echotype == 1 || u.params.echotype == 2)) {
+    if (!run && (u.params.echotype == echotypes::off || u.params.echotype == echotypes::combine)) {
         for (uint32_t i = 0; i < frames; i++) {
             const float l = mend ? mended(left[i]) : left[i], r = mend ? mended(right[i]) : right[i];
             outleft[i] = l;
@@ -261,7 +251,7 @@ void echoengine::block(const float* left, const float* right, float* outleft, fl
         }
         return;
     }
-    if (!run && u.params.echotype != 3) {
+    if (!run && u.params.echotype != echotypes::serial) {
         for (uint32_t i = 0; i < frames; i++)
             outleft[i] = outright[i] = 0.0f;
         return;

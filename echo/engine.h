@@ -7,20 +7,26 @@
 #include <vector>
 
 #include "common/handover.h"
+#include "common/rates.h"
+#include "echo/taps.h"
 
-constexpr int32_t defaultrate = 44100;
-constexpr int32_t lowestrate = 8000;
-constexpr int32_t highestrate = 384000;
+// The echo's types, as echoparams::echotype holds them; any other value is silence.
+namespace echotypes {
+enum : int32_t { off = 1, combine = 2, serial = 3 };
+}
+
 constexpr int32_t linelength = 192000;  // samples per delay line at the default rate and below
 constexpr int32_t longestdelay = 191996; // line length minus 4
 constexpr int32_t shortestdelay = 2;
 constexpr int32_t longestdelayms = 2000; // the longest delay the editor offers
-constexpr double tapconstant = 0.0000001; // added to every tap output
+// The lines hold the interleaved stereo stream: a frame is this many samples of every line,
+// and a delay in samples is this many times its frames.
+constexpr int32_t tapstride = 2;
 
-// The delay in calls (samples of the interleaved stream) of a tap set to ms at that rate, as
-// the engine derives it: floor(ms x rate / 1000) x 2, at least shortestdelay and at most what
-// the rate's lines hold (longestdelay at the default rate). A tap reads it + 1 calls back.
-int32_t echodelaysamples(float ms, int32_t rate = defaultrate);
+// A tap's delay in samples (calls) as an engine at rate derives it: floor(ms x rate / 1000)
+// frames, at least 1 and at most the engine's line allows (95998 frames at 44100); NaN counts
+// as no delay. The rate is bounded as the engine bounds it.
+int32_t delayinsamples(float ms, int32_t rate);
 
 // The parameters. Taps are numbered 1 to 4; slot 0 is never read. Writers change them only
 // while they hold the writer lock, and then call update before letting go of it.
@@ -29,7 +35,7 @@ struct echoparams {
     float tapdelay[5];    // milliseconds
     float tapfeedback[5];
     int32_t tapon[5];     // 1 = on, anything else = off
-    int32_t echotype;     // 1 off, 2 combine, 3 serial; anything else is silence
+    int32_t echotype;     // echotypes::off, combine or serial; anything else is silence
 };
 
 // What update derives from the parameters.
@@ -60,10 +66,10 @@ constexpr double liveramps = 20; // ms
 
 class echoengine {
 public:
-    // The rate is bounded to lowestrate..highestrate. The four lines (and in live mode its
-    // scratch buffers) are allocated here, never later, long enough for the longest delay the
-    // editor offers at that rate.
-    explicit echoengine(int32_t rate = defaultrate, echomode mode = echomode::dll);
+    // The rate is bounded to the served rates (rates::bounded). The four lines (and in live
+    // mode its scratch buffers) are allocated here, never later, long enough for the longest
+    // delay the editor offers at that rate.
+    explicit echoengine(int32_t rate = rates::standard, echomode mode = echomode::dll);
     echoengine(const echoengine&) = delete;
     echoengine& operator=(const echoengine&) = delete;
 
@@ -139,7 +145,6 @@ private:
     float echoserial(float x);
     float echocombine(float x);
     float sample(float x);
-    int32_t delaysamples(float ms) const;
     // mend: a non-finite input sample is read as 0 (live mode; the dll engine reads it as it is).
     template <int taps, bool mend>
     uint32_t serialframes(const float* left, const float* right, float* outleft, float* outright,
@@ -147,7 +152,6 @@ private:
     template <int taps, bool mend>
     uint32_t combineframes(const float* left, const float* right, float* outleft, float* outright,
                            uint32_t frames);
-    uint32_t steadyframes(int32_t from, int32_t to, uint32_t frames) const;
     template <bool mend>
     void block(const float* left, const float* right, float* outleft, float* outright,
                uint32_t frames);
@@ -238,25 +242,22 @@ inline void echoengine::store(int t, float value)
 __attribute__((noinline)) inline float echoengine::echoserial(float x)
 {
     const state& u = now;
-    if (filled >= u.reach) {
-        for (int k = 0; k < u.taps; k++) {
-            const int t = u.tapline[k];
-            float* l = line[t];
-            int32_t w = writepos[t];
-            int32_t r = w - u.distance[k];
-            if (r < 0)
-                r += lines;
-            float y = static_cast<float>(static_cast<double>(l[r]) * u.feedback[k] + tapconstant);
-            l[w] = static_cast<float>(static_cast<double>(x) + y);
-            if (++w == lines)
-                w = 0;
-            writepos[t] = w;
-            x = static_cast<float>(static_cast<double>(x) + static_cast<double>(y) * u.volume[k]);
-        }
-    } else {
-        x = earlyserial(x);
+    if (filled < u.reach)
+        return earlyserial(x);
+    lane v{x};
+    for (int k = 0; k < u.taps; k++) {
+        const int t = u.tapline[k];
+        float* l = line[t];
+        int32_t w = writepos[t];
+        int32_t r = w - u.distance[k];
+        if (r < 0)
+            r += lines;
+        l[w] = static_cast<float>(serialtap(v, lane{l[r]}, lane{u.feedback[k]}, lane{u.volume[k]}).v);
+        if (++w == lines)
+            w = 0;
+        writepos[t] = w;
     }
-    return x;
+    return static_cast<float>(v.v);
 }
 
 // The combine type: every tap reads line 1, the mix is normalised by sumvol, and the input
@@ -264,21 +265,25 @@ __attribute__((noinline)) inline float echoengine::echoserial(float x)
 inline float echoengine::echocombine(float x)
 {
     const state& u = now;
+    // The sum is a float where both ways meet: the compiler then divides in single precision,
+    // which gives the same bits faster.
     float a = 0.0f;
     if (filled >= u.reach) {
         const int32_t p = writepos[1];
         const float* l = line[1];
+        lane sum{0.0f};
         for (int k = 0; k < u.taps; k++) {
             int32_t r = p - u.distance[k];
             if (r < 0)
                 r += lines;
-            a = static_cast<float>(u.weight[k] * l[r] + a + tapconstant);
+            sum = combinetap(sum, lane{l[r]}, lane{u.weight[k]});
         }
+        a = static_cast<float>(sum.v);
     } else {
         a = earlymix();
     }
-    a = static_cast<float>(static_cast<double>(a) / u.derived.sumvol);
-    store(1, static_cast<float>(static_cast<double>(x) + a));
+    a = static_cast<float>(normalised(lane{a}, lane{u.derived.sumvol}).v);
+    store(1, static_cast<float>((lane{x} + lane{a}).v));
     return a;
 }
 
@@ -286,14 +291,13 @@ inline float echoengine::sample(float x)
 {
     const state& u = now;
     switch (u.params.echotype) {
-    case 1:
+    case echotypes::off:
         return x;
-    case 2:
+    case echotypes::combine:
         if (u.taps == 0)
             return x;
-        return static_cast<float>(static_cast<double>(x) +
-                                  static_cast<double>(echocombine(x)) * u.derived.maxvol);
-    case 3:
+        return static_cast<float>(combineout(lane{x}, lane{echocombine(x)}, lane{u.derived.maxvol}).v);
+    case echotypes::serial:
         return echoserial(x);
     default:
         return 0.0f;

@@ -109,9 +109,9 @@ uint32_t echoengine::linesinuse() const
     for (int t = 1; t <= 4; t++) {
         if (!inuse(tap[t].gate.value, tap[t].gate.target))
             continue;
-        if (shown == 2)
+        if (shown == echotypes::combine)
             mask |= 1u << 1;
-        else if (shown == 3)
+        else if (shown == echotypes::serial)
             mask |= 1u << t;
     }
     return mask;
@@ -132,7 +132,7 @@ void echoengine::uselines(uint32_t mask)
 // position alone and the next one starts; a type faded out gives way to the new type.
 void echoengine::nextframe()
 {
-    const bool heard = shown == 2 || shown == 3;
+    const bool heard = shown == echotypes::combine || shown == echotypes::serial;
     for (int t = 1; t <= 4; t++) {
         livetap& p = tap[t];
         p.vol.next();
@@ -187,7 +187,7 @@ float echoengine::birthweight(int t)
 {
     if (!(fadingin & (1u << t)))
         return 1.0f;
-    const double age = static_cast<double>(stored - born[t]) / (2.0 * rampframes);
+    const double age = static_cast<double>(stored - born[t]) / (static_cast<double>(tapstride) * rampframes);
     if (age >= 1) {
         fadingin &= ~(1u << t);
         return 1.0f;
@@ -221,27 +221,28 @@ float echoengine::livesample(float x)
 {
     const float in = x;
     float out = 0.0f;
-    if (shown == 1) {
+    if (shown == echotypes::off) {
         out = x;
-    } else if (shown == 2) {
-        double a = 0;
+    } else if (shown == echotypes::combine) {
+        lane a{0};
         for (int k = 0; k < thisframe.taps; k++)
-            a = static_cast<float>(thisframe.feedback[k] * thisframe.volume[k] * livetapread(thisframe.tap[k], 1) + a +
-                                   tapconstant);
+            a = combinetap(a, lane{livetapread(thisframe.tap[k], 1)},
+                           lane{thisframe.feedback[k] * thisframe.volume[k]});
         out = x;
         if (thisframe.taps > 0) {
-            const float mixed = static_cast<float>(a / static_cast<float>(thisframe.sumvol));
-            store(1, static_cast<float>((static_cast<double>(x) + mixed) * birthweight(1)));
-            out = static_cast<float>(static_cast<double>(x) + mixed * thisframe.maxvol);
+            const lane mixed = normalised(a, lane{static_cast<float>(thisframe.sumvol)});
+            store(1, static_cast<float>(((lane{x} + mixed) * lane{birthweight(1)}).v));
+            out = static_cast<float>(combineout(lane{x}, mixed, lane{thisframe.maxvol}).v);
         }
-    } else if (shown == 3) {
+    } else if (shown == echotypes::serial) {
+        lane v{x};
         for (int k = 0; k < thisframe.taps; k++) {
             const int t = thisframe.tap[k];
-            const float y = static_cast<float>(livetapread(t, t) * thisframe.feedback[k] + tapconstant);
-            store(t, static_cast<float>((static_cast<double>(x) + y) * birthweight(t)));
-            x = static_cast<float>(x + y * thisframe.volume[k]);
+            const lane kept =
+                serialtap(v, lane{livetapread(t, t)}, lane{thisframe.feedback[k]}, lane{thisframe.volume[k]});
+            store(t, static_cast<float>((kept * lane{birthweight(t)}).v));
         }
-        out = x;
+        out = static_cast<float>(v.v);
     }
     stored++;
     if (thisframe.typeshare != 1)
@@ -262,7 +263,7 @@ void echoengine::liveframes(const float* left, const float* right, float* outlef
             filled = static_cast<int32_t>(age);
             const uint32_t rest = frames - j;
             block<true>(left + j, right + j, outleft + j, outright + j, rest);
-            stored += 2 * static_cast<int64_t>(rest);
+            stored += tapstride * static_cast<int64_t>(rest);
             return;
         }
         nextframe();

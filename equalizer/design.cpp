@@ -38,7 +38,7 @@ void mixing(const eqparams& p, double lowf, double highf, int32_t rate, eqdesign
     d.gainlow = p.lowg;
     d.gainmid = p.midg;
     d.gainhigh = p.highg;
-    if (p.type == 2) {
+    if (p.type == eqtypes::cross) {
         d.gainmid = static_cast<float>(0.82 * p.midg);
         d.gainlow = static_cast<float>(-static_cast<double>(p.lowg) * 0.82);
         d.gainhigh = static_cast<float>(-static_cast<double>(p.highg) * 0.82);
@@ -86,7 +86,7 @@ eqfilter livefilter(const eqparams& p, double midfreq, int32_t rate)
     return {d.lowcoef, d.highcoef, d.gainlow, d.gainmid, d.gainhigh, p.outgain, p.order, p.type, 0};
 }
 
-eqdesigner::eqdesigner(int32_t rate) : samplerate(std::max(8000, std::min(192000, rate))) {}
+eqdesigner::eqdesigner(int32_t rate) : samplerate(rates::bounded(rate)) {}
 
 void eqdesigner::design(const eqparams& p, filterbank& bank)
 {

@@ -3,10 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "common/rates.h"
 #include "equalizer/filterbank.h"
 #include "equalizer/params.h"
-
-constexpr int32_t defaulteqrate = 44100;
 
 // What one design gives both channel records.
 struct eqdesign {
@@ -20,12 +19,12 @@ struct eqdesign {
 };
 
 // 2 sin(f / rate x 3.1416): the coefficient of a section tuned to f Hz.
-float crosscoef(double f, int32_t rate = defaulteqrate);
+float crosscoef(double f, int32_t rate = rates::standard);
 
 // round(rate / 3.4), the highest crossover used: 12971 at 44100.
-int32_t crosslimit(int32_t rate = defaulteqrate);
+int32_t crosslimit(int32_t rate = rates::standard);
 
-eqdesign designcoefficients(const eqparams& p, int32_t rate = defaulteqrate);
+eqdesign designcoefficients(const eqparams& p, int32_t rate = rates::standard);
 
 // The plug-ins' design, with p's order, type and output gain: a fractional mid frequency (p's
 // own is not read) puts each crossover between those of the whole frequencies either side,
@@ -37,7 +36,7 @@ eqfilter livefilter(const eqparams& p, double midfreq, int32_t rate);
 // One writer at a time; the caller serialises.
 class eqdesigner {
 public:
-    explicit eqdesigner(int32_t rate = defaulteqrate); // bounded to 8000..192000
+    explicit eqdesigner(int32_t rate = rates::standard); // bounded to the served rates (rates::bounded)
     int32_t rate() const { return samplerate; }
 
     // New coefficients from p, with p's order, type and output gain; the bank's next sample

@@ -19,43 +19,32 @@ template <int n>
 void sections(eqchannel& a, eqchannel& b, const float* left, const float* right, float* outleft,
               float* outright, uint32_t frames, float outgain)
 {
-    const lanes lowcoef = pairof(a.lowcoef, b.lowcoef), highcoef = pairof(a.highcoef, b.highcoef);
-    const lanes gainlow = pairof(a.gainlow, b.gainlow), gainmid = pairof(a.gainmid, b.gainmid),
-                gainhigh = pairof(a.gainhigh, b.gainhigh);
-    const lanes offset = both(eqoffset), gain = both(outgain);
-    lanes lowstate[n + 1], highstate[n + 1];
+    const bandweights w = {pairof(a.lowcoef, b.lowcoef), pairof(a.highcoef, b.highcoef),
+                           pairof(a.gainlow, b.gainlow), pairof(a.gainmid, b.gainmid),
+                           pairof(a.gainhigh, b.gainhigh)};
+    const lanes gain = both(outgain);
+    heldstates<n> s;
     for (int k = 1; k <= n; k++) {
-        lowstate[k] = pairof(a.lowstate[k], b.lowstate[k]);
-        highstate[k] = pairof(a.highstate[k], b.highstate[k]);
+        s.lowstate[k] = pairof(a.lowstate[k], b.lowstate[k]);
+        s.highstate[k] = pairof(a.highstate[k], b.highstate[k]);
     }
     // ring[j & 7] is the input of frame j; before the block, the records' delay cells.
+    static_assert(eqsections <= 8, "the ring holds the inputs the reference waits for");
     lanes ring[8];
     for (int k = 1; k < n; k++)
         ring[(8 - k) & 7] = pairof(a.delay[k], b.delay[k]);
 
     for (uint32_t j = 0; j < frames; j++) {
         const lanes x = frame(left[j], right[j]);
-        lanes low = single(lowstate[1] + ((x - lowstate[1]) + offset) * lowcoef);
-        lanes hs = single(highstate[1] + ((x - highstate[1]) + offset) * highcoef);
-        lowstate[1] = low;
-        highstate[1] = hs;
-        for (int k = 2; k <= n; k++) {
-            low = single(lowstate[k] + (low - lowstate[k]) * lowcoef);
-            hs = single(highstate[k] + (hs - highstate[k]) * highcoef);
-            lowstate[k] = low;
-            highstate[k] = hs;
-        }
         const lanes ref = n == 1 ? x : ring[(j - (n - 1)) & 7];
         ring[j & 7] = x;
-        const lanes high = single(ref - hs);
-        const lanes mid = single((ref - high) - low);
-        const lanes y = single((gainlow * low + gainmid * mid) + gainhigh * high);
+        const lanes y = bankstep<n>(x, ref, s, w);
         unframe(y * gain, outleft[j], outright[j]);
     }
 
     for (int k = 1; k <= n; k++) {
-        unframe(lowstate[k], a.lowstate[k], b.lowstate[k]);
-        unframe(highstate[k], a.highstate[k], b.highstate[k]);
+        unframe(s.lowstate[k], a.lowstate[k], b.lowstate[k]);
+        unframe(s.highstate[k], a.highstate[k], b.highstate[k]);
     }
     for (int k = 1; k < n; k++)
         unframe(ring[(frames - k) & 7], a.delay[k], b.delay[k]);
@@ -68,24 +57,10 @@ void sections(eqchannel& a, eqchannel& b, const float* left, const float* right,
 __attribute__((noinline)) void filterbank::takefilter()
 {
     const eqfilter& f = updates.take();
-    bool restart = f.design != now.design;
-    now = f;
-    const float start = static_cast<float>(eqoffset);
-    for (eqchannel& r : chan) {
-        r.lowcoef = f.lowcoef;
-        r.highcoef = f.highcoef;
-        r.gainlow = f.gainlow;
-        r.gainmid = f.gainmid;
-        r.gainhigh = f.gainhigh;
-        if (!restart)
-            continue;
-        for (int k = 1; k <= 5; k++) {
-            r.lowstate[k] = start;
-            r.highstate[k] = start;
-        }
-        for (int k = 1; k <= 4; k++)
-            r.delay[k] = start;
-    }
+    const bool fresh = f.design != now.design;
+    retune(f);
+    if (fresh)
+        restart();
 }
 
 void filterbank::retune(const eqfilter& f)
@@ -104,27 +79,28 @@ void filterbank::restart()
 {
     const float start = static_cast<float>(eqoffset);
     for (eqchannel& r : chan) {
-        for (int k = 1; k <= 5; k++)
+        for (int k = 1; k <= eqsections; k++)
             r.lowstate[k] = r.highstate[k] = start;
-        for (int k = 1; k <= 4; k++)
+        for (int k = 1; k < eqsections; k++)
             r.delay[k] = start;
     }
 }
 
-void filterbank::takememory(const filterbank& from, const float left[4], const float right[4])
+void filterbank::takememory(const filterbank& from, const float left[eqsections - 1],
+                            const float right[eqsections - 1])
 {
-    const int32_t order = from.now.order < 1 ? 1 : from.now.order > 5 ? 5 : from.now.order;
+    const int32_t order = from.now.order < 1 ? 1 : from.now.order > eqsections ? eqsections : from.now.order;
     chantoggle = from.chantoggle;
     for (int c = 0; c < 2; c++) {
         const eqchannel& f = from.chan[c];
         eqchannel& r = chan[c];
-        for (int k = 1; k <= 5; k++) {
+        for (int k = 1; k <= eqsections; k++) {
             r.lowstate[k] = f.lowstate[k <= order ? k : order];
             r.highstate[k] = f.highstate[k <= order ? k : order];
         }
         // A frame's left sample takes the record after the toggle's (process says why).
         const float* last = c == chantoggle ? right : left;
-        for (int k = 1; k <= 4; k++)
+        for (int k = 1; k < eqsections; k++)
             r.delay[k] = last[k - 1];
     }
 }
@@ -140,7 +116,7 @@ void filterbank::process(const float* left, const float* right, float* outleft, 
 {
     if (updates.pending())
         takefilter();
-    if (now.type == 0) {
+    if (now.type == eqtypes::off) {
         const double gain = now.outgain;
         for (uint32_t i = 0; i < frames; i++) {
             const float l = left[i], r = right[i];
@@ -154,6 +130,7 @@ void filterbank::process(const float* left, const float* right, float* outleft, 
     // leaves the toggle where it was.
     eqchannel& l = chan[chantoggle == 0 ? 1 : 0];
     eqchannel& r = chan[chantoggle];
+    static_assert(eqsections == 5, "one case for each order");
     switch (now.order) {
     case 1: return sections<1>(l, r, left, right, outleft, outright, frames, now.outgain);
     case 2: return sections<2>(l, r, left, right, outleft, outright, frames, now.outgain);

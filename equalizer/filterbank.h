@@ -1,14 +1,19 @@
 // The filter bank: each sample split into low, mid and high bands by two cascades of one to
-// five one-pole low-pass sections, weighted, added and scaled by the output gain. Two
-// channel records serve the two channels of an interleaved stereo stream in turn. Any number
-// of banks may run in one process, each with its own records and hand-over.
+// eqsections one-pole low-pass sections (equalizer/sections.h), weighted, added and scaled by
+// the output gain. Two channel records serve the two channels of an interleaved stereo stream
+// in turn. Any number of banks may run in one process, each with its own records and hand-over.
 // No Win32 here: the shell wraps one, and the tests drive many.
 #pragma once
 #include <cstdint>
 
 #include "common/handover.h"
+#include "equalizer/sections.h"
 
-constexpr double eqoffset = 0.00001; // added in the first section of each cascade
+// The equalizer's types, as eqparams::type and eqfilter::type hold them; a value that is
+// neither off nor cross is equal.
+namespace eqtypes {
+enum : int32_t { off = 0, equal = 1, cross = 2 };
+}
 
 // What the audio side reads, as one design (or an output gain change) left it.
 struct eqfilter {
@@ -28,10 +33,10 @@ struct eqfilter {
 // records.
 struct eqchannel {
     float lowcoef;
-    float lowstate[6];
+    float lowstate[eqsections + 1];
     float highcoef;
-    float highstate[6];
-    float delay[5]; // this channel's last inputs, delay[1] the most recent
+    float highstate[eqsections + 1];
+    float delay[eqsections]; // this channel's last inputs, delay[1] the most recent
     float gainlow;
     float gainmid;
     float gainhigh;
@@ -62,12 +67,12 @@ public:
     // This bank's memory becomes from's, so that another design runs on from where from
     // stands: sections beyond from's order take its last section's states, the delay cells
     // the channels' last inputs (left[0], right[0] the most recent).
-    void takememory(const filterbank& from, const float left[4], const float right[4]);
+    void takememory(const filterbank& from, const float left[eqsections - 1],
+                    const float right[eqsections - 1]);
 
 private:
     friend struct filterbankview;
     void takefilter();
-    static float follow(float y, float input, double a);
     template <int n> static float section(eqchannel& r, float x);
     float filtered(float x, int channel);
     float sample(float x);
@@ -75,7 +80,7 @@ private:
     handover<eqfilter> updates;
     // The filter in use, as the audio side last took it. Order 0 makes every filtered sample
     // 0.0 until the first design.
-    eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};
+    eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, eqtypes::cross, 0};
     eqchannel chan[2] = {};
     int32_t chantoggle = 0; // the record of the last filtered sample; never reset
 };
@@ -83,47 +88,23 @@ private:
 // The per-sample path, inline so that a host's forwarding export (velbrin's pluginproc) adds
 // no call of its own and reads one bank at fixed addresses. The rest is in filterbank.cpp.
 
-// One section of a cascade after the first: y = y + (input - y) x a, stored as single.
-inline float filterbank::follow(float y, float input, double a)
-{
-    return static_cast<float>(y + (static_cast<double>(input) - y) * a);
-}
-
-// The routine for order n, one per order so that each is straight-line code. Every state is
-// stored as single precision before the next section reads it.
+// The routine for order n, one per order so that each is straight-line code.
 template <int n>
 inline __attribute__((always_inline)) float filterbank::section(eqchannel& r, float x)
 {
-    const double lowcoef = r.lowcoef;
-    const double highcoef = r.highcoef;
-    // Each section reads the one before from a register, not back from the record.
-    float low = static_cast<float>(r.lowstate[1] + ((static_cast<double>(x) - r.lowstate[1]) + eqoffset) * lowcoef);
-    float hs = static_cast<float>(r.highstate[1] + ((static_cast<double>(x) - r.highstate[1]) + eqoffset) * highcoef);
-    r.lowstate[1] = low;
-    r.highstate[1] = hs;
-    for (int k = 2; k <= n; k++) {
-        low = follow(r.lowstate[k], low, lowcoef);
-        hs = follow(r.highstate[k], hs, highcoef);
-        r.lowstate[k] = low;
-        r.highstate[k] = hs;
-    }
-
     // The reference is the input delayed to line up with the cascades' n sections.
-    const float ref = n == 1 ? x : r.delay[n - 1];
-    const float high = static_cast<float>(static_cast<double>(ref) - hs);
-    const float mid = static_cast<float>((static_cast<double>(ref) - high) - low);
+    const float y = kept(bankstep<n>(x, n == 1 ? x : r.delay[n - 1], r, r));
     for (int k = n - 1; k >= 2; k--)
         r.delay[k] = r.delay[k - 1];
     if (n >= 2)
         r.delay[1] = x;
-
-    return static_cast<float>((static_cast<double>(r.gainlow) * low + static_cast<double>(r.gainmid) * mid) +
-                              static_cast<double>(r.gainhigh) * high);
+    return y;
 }
 
 inline __attribute__((always_inline)) float filterbank::filtered(float x, int channel)
 {
     eqchannel& r = chan[channel];
+    static_assert(eqsections == 5, "one case for each order");
     switch (now.order) {
     case 1: return section<1>(r, x);
     case 2: return section<2>(r, x);
@@ -136,7 +117,7 @@ inline __attribute__((always_inline)) float filterbank::filtered(float x, int ch
 
 inline __attribute__((always_inline)) float filterbank::sample(float x)
 {
-    if (now.type == 0)
+    if (now.type == eqtypes::off)
         return static_cast<float>(static_cast<double>(x) * now.outgain);
     chantoggle = chantoggle + 1;
     if (chantoggle > 1)

@@ -62,7 +62,7 @@ liveeq::liveeq(int32_t rate, const eqparams& p, double midfreq)
 liveeq::design liveeq::designof(const eqparams& p, double midfreq) const
 {
     // Designed at 44100 at every rate: the banks play that design's curve at theirs.
-    design d{livefilter(p, midfreq, defaulteqrate), p.type == 0};
+    design d{livefilter(p, midfreq, rates::standard), p.type == eqtypes::off};
     d.filter.outgain = 1.0f;
     // Type off passes the input through, but its bank keeps filtering it (as type equal), so
     // that a later change to a filtering type fades in from filters that have run all along.
@@ -114,7 +114,7 @@ void liveeq::restart()
 
 uint32_t liveeq::latencyof(int32_t order, int32_t type, int32_t rate)
 {
-    return type == 0 ? 0 : ratedbank::latencyof(order, rate);
+    return type == eqtypes::off ? 0 : ratedbank::latencyof(order, rate);
 }
 
 // The next bank takes the heard one's memory and the latest design.

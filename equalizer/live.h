@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/rates.h"
+
 #include "equalizer/params.h"
 #include "equalizer/rated.h"
 
@@ -31,7 +33,7 @@ public:
     // The delay the latest settings give the output in frames: the reference's, order - 1 at
     // 44100 (none for type off, which passes the input through).
     uint32_t latency() const { return latencyof(target.filter.order, target.off ? 0 : target.filter.type, rate); }
-    static uint32_t latencyof(int32_t order, int32_t type, int32_t rate = defaulteqrate);
+    static uint32_t latencyof(int32_t order, int32_t type, int32_t rate = rates::standard);
     bool moving() const { return fading || gliding; }
 
     // n frames of separate buffers; in place allowed.

@@ -16,8 +16,8 @@ struct eqparams {
     float highg;
     float outgain;           // linear output gain
     int32_t midfreq;         // Hz
-    int32_t order;           // sections per cascade, 1 to 5; anything else is silence
-    int32_t type;            // 0 off, 2 cross, anything else equal
+    int32_t order;           // sections per cascade, 1 to eqsections; anything else is silence
+    int32_t type;            // eqtypes::off or cross; anything else is equal
 };
 
 extern eqparams eq;

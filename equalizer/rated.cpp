@@ -8,7 +8,7 @@ namespace {
 // How many frames of this rate one frame of 44100 lasts.
 double ratio(int32_t rate)
 {
-    return static_cast<double>(rate) / defaulteqrate;
+    return static_cast<double>(rate) / rates::standard;
 }
 
 bool whole(double frames)
@@ -89,9 +89,9 @@ inline lanes folded(const double* taps, pairs pair)
 
 int32_t ratedbank::factorof(int32_t rate)
 {
-    if (rate == defaulteqrate || rate >= 2 * defaulteqrate)
+    if (rate == rates::standard || rate >= 2 * rates::standard)
         return 1;
-    return 2 * rate >= 2 * defaulteqrate || (2 * rate) % defaulteqrate == 0 ? 2 : 4;
+    return 2 * rate >= 2 * rates::standard || (2 * rate) % rates::standard == 0 ? 2 : 4;
 }
 
 // At the bank's rate the reference's whole frames; at the outer rate the latency: the
@@ -100,7 +100,7 @@ int32_t ratedbank::factorof(int32_t rate)
 void ratedbank::latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t& outer)
 {
     bank = outer = 0;
-    if (order < 1 || order > 5)
+    if (order < 1 || order > eqsections)
         return;
     const int32_t factor = factorof(rate);
     const double r = ratio(rate * factor), frames = (order - 1) * r;
@@ -378,7 +378,7 @@ void ratedbank::run(const float* left, const float* right, float* outleft, float
 
 void eqbank::userate(int32_t rate)
 {
-    rated = rate != defaulteqrate;
+    rated = rate != rates::standard;
     if (rated)
         other = ratedbank(rate);
 }

@@ -14,13 +14,15 @@
 #pragma once
 #include <cstdint>
 
+#include "common/rates.h"
+
 #include "common/lanes.h"
 #include "equalizer/design.h"
 #include "equalizer/filterbank.h"
 
 class ratedbank {
 public:
-    explicit ratedbank(int32_t rate = defaulteqrate);
+    explicit ratedbank(int32_t rate = rates::standard);
 
     // The output's delay in frames at this rate for a design of the given order: order - 1
     // at 44100, whole frames at every rate.

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/rates.h"
 #include "echo/engine.h"
 
-constexpr double framerate = defaultrate;
+constexpr double framerate = rates::standard; // the DLLs' frames per second
 
 // The interleaved stream's answer to an impulse 1.0 on one channel: stream[c][k] is the output
 // k calls after the impulse, which is call c of a fresh start (c = 0 the left channel, 1 the
@@ -36,8 +37,8 @@ impulseresponses measureresponses(const sampleproc& proc, const restartproc& res
 
 // The equalizer's runs: one second per channel. The echo's: until quiet for longer than the
 // longest delay a tap can read, or 10 s.
-constexpr size_t eqcalls = 2 * defaultrate;
-constexpr size_t echocalls = 2 * 10 * defaultrate;
+constexpr size_t eqcalls = tapstride * rates::standard;
+constexpr size_t echocalls = 10 * tapstride * rates::standard;
 constexpr size_t echoquietcalls = longestdelay + 2; // a tap reads its delay + 1 calls back
 
 // 20 log10 of a magnitude; -infinity for 0.

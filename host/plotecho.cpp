@@ -171,7 +171,7 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
     bool growing = false;
     for (int t = 1; t <= 4; t++)
         growing = growing || (p.tapon[t] == 1 && p.tapfeedback[t] >= 1);
-    if (growing && (p.echotype == 2 || p.echotype == 3))
+    if (growing && (p.echotype == echotypes::combine || p.echotype == echotypes::serial))
         extra = "A feedback of 1 or more: the echo grows without bound. ";
     if (r.stream[0].size() >= echocalls && last >= 0 &&
         last > (r.stream[0].size() - echoquietcalls) / 2 / framerate)
@@ -190,12 +190,12 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
     else if (last < 0)
         note = "No output: the echo is silent.";
     std::vector<tapmark> taps;
-    if (p.echotype == 2 || p.echotype == 3) {
+    if (p.echotype == echotypes::combine || p.echotype == echotypes::serial) {
         for (int t = 1; t <= 4; t++) {
             if (p.tapon[t] != 1)
                 continue;
             // The engine's delay, in frames of the interleaved stream.
-            const size_t frames = static_cast<size_t>(echodelaysamples(p.tapdelay[t]) / 2);
+            const size_t frames = static_cast<size_t>(delayinsamples(p.tapdelay[t], rates::standard) / tapstride);
             taps.push_back({frames, "tap " + std::to_string(t)});
         }
         std::sort(taps.begin(), taps.end(),

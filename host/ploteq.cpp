@@ -132,7 +132,7 @@ std::string eqplot(const std::string& title, const impulseresponses& r, bool set
         for (int i = 0; i < eqparametercount; i++)
             values += (i ? ", " : "") + parametertext(eqparameters()[i], eqvalue(p, i));
         lines.push_back(values);
-        if (p.type == 0) {
+        if (p.type == eqtypes::off) {
             lines.push_back("Bypassed: only the output gain applies.");
         } else {
             // A crossover at or above the limit is tuned to the limit (and mixed at mid gain).

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -88,11 +89,29 @@ TEST(echo_objects, first_echo_at_the_delay_of_the_rate)
     }
 }
 
+// What a picture or a host computes of a tap's delay is the engine's own figure, at its limits
+// too: a delay beyond the line, no number, an infinity, a rate outside the served ones.
+TEST(echo_objects, exported_delay_is_the_engines)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float delays[] = {nan, -inf, -5, 0, 0.01f, 0.03f, 100, 100.5f, 2000, 2000.1f, 5000, 1e30f, inf};
+    for (int32_t rate : {1, 8000, 44100, 48000, 192000, 384000, 1000000}) {
+        auto e = std::make_unique<echoengine>(rate);
+        for (float ms : delays) {
+            echoparams p = taps4(3, ms, 0.5f);
+            e->update(p);
+            EXPECT_EQ(delayinsamples(ms, rate), e->derived().tapsamples[1]) << rate << " Hz, " << ms << " ms";
+        }
+    }
+    EXPECT_EQ(delayinsamples(inf, rates::standard), 2 * 95998) << "the longest delay of the DLL's line";
+    EXPECT_EQ(delayinsamples(nan, rates::standard), shortestdelay);
+}
+
 TEST(echo_objects, lines_long_enough_for_the_longest_delay_of_the_rate)
 {
     EXPECT_EQ(echoengine().length(), linelength) << "the default rate keeps its line";
     EXPECT_EQ(echoengine(8000).length(), linelength);
-    EXPECT_EQ(echoengine(1).rate(), lowestrate);
+    EXPECT_EQ(echoengine(1).rate(), rates::lowest);
     auto high = std::make_unique<echoengine>(192000);
     EXPECT_EQ(high->length(), 4 * 192000 + 4);
     echoparams p = taps4(3, 5000, 0.5f);
