@@ -15,7 +15,7 @@
 #include "host/plotframe.h"
 #include "host/svg.h"
 
-using namespace frame;
+using namespace plotframe;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace frame {
+namespace plotframe {
 
 const char* const style =
     ".background{fill:#ffffff}"
@@ -127,4 +127,4 @@ void caption(svgdoc& svg, const std::vector<std::string>& lines)
     svg.endgroup();
 }
 
-} // namespace frame
+} // namespace plotframe

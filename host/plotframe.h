@@ -9,7 +9,7 @@
 #include "common/description.h"
 #include "host/svg.h"
 
-namespace frame {
+namespace plotframe {
 
 constexpr int width = 800;
 constexpr double left = 60, right = 780, top = 66, bottom = 300;
@@ -52,4 +52,4 @@ std::string parametertext(const parameter& p, double value);
 int pictureheight(size_t captionlines);
 void caption(svgdoc& svg, const std::vector<std::string>& lines);
 
-} // namespace frame
+} // namespace plotframe
