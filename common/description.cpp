@@ -1,6 +1,7 @@
 #include "common/description.h"
 
 #include <cmath>
+#include <utility>
 
 #include "common/values.h"
 
@@ -67,4 +68,39 @@ const parameter* findparameter(const effectdescription& e, const std::string& sy
         if (symbol == p.symbol)
             return &p;
     return nullptr;
+}
+
+parameter toggle(const char* symbol, const char* name)
+{
+    parameter p;
+    p.symbol = symbol;
+    p.name = name;
+    p.kind = paramkind::toggle;
+    p.map = enginemap::onflag;
+    return p;
+}
+
+parameter choice(const char* symbol, const char* name, std::vector<std::string> items)
+{
+    parameter p;
+    p.symbol = symbol;
+    p.name = name;
+    p.kind = paramkind::choice;
+    p.max = static_cast<double>(items.size()) - 1;
+    p.items = std::move(items);
+    p.map = enginemap::integer;
+    return p;
+}
+
+parameter stepped(const char* symbol, const char* name, paramunit unit, double min, double max,
+                  double step)
+{
+    parameter p;
+    p.symbol = symbol;
+    p.name = name;
+    p.unit = unit;
+    p.min = min;
+    p.max = max;
+    p.step = step;
+    return p;
 }

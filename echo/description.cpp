@@ -33,23 +33,38 @@ const tapwords& words(int t)
 std::vector<parameter> maketable()
 {
     std::vector<parameter> t;
-    t.push_back({"type", "type", paramkind::choice, paramunit::none, 0, 2, 1, false,
-                 1, 0, -1, false, {"off", "combine", "serial"}, 84, 17, {}, enginemap::typefromone});
-    for (int n = 1; n <= 4; n++) {
+    t.push_back(choice("type", "type", {"off", "combine", "serial"})
+                    .defaults(1, 0)
+                    .start(-1, false)
+                    .lines(84, 17)
+                    .maps(enginemap::typefromone));
+    for (int n = 1; n <= echotaps; n++) {
         const tapwords& w = words(n);
-        int ini = 3 + (n - 1) * 4, preset = 1 + (n - 1) * 4;
-        t.push_back({w.onsymbol.c_str(), w.onname.c_str(), paramkind::toggle, paramunit::none,
-                     0, 1, 1, false, 1, 1, 0, true, {}, ini + 3, preset + 3, {},
-                     enginemap::onflag});
-        t.push_back({w.volsymbol.c_str(), w.volname.c_str(), paramkind::stepped,
-                     paramunit::percent, 0, 200, 1, true, 100, 100, 100, true, {}, ini, preset,
-                     {0, 201}, enginemap::percentsingle});
-        t.push_back({w.delaysymbol.c_str(), w.delayname.c_str(), paramkind::stepped,
-                     paramunit::ms, 25, 2000, 25, true, 100, 100, 100, true, {}, ini + 1,
-                     preset + 1, {0, 101}, enginemap::single});
-        t.push_back({w.feedbacksymbol.c_str(), w.feedbackname.c_str(), paramkind::stepped,
-                     paramunit::percent, 0, 99, 1, true, 50, 50, 50, true, {}, ini + 2,
-                     preset + 2, {1, 101}, enginemap::percentsingle});
+        const int ini = 3 + (n - 1) * 4, preset = 1 + (n - 1) * 4;
+        t.push_back(toggle(w.onsymbol.c_str(), w.onname.c_str())
+                        .defaults(1, 1)
+                        .start(0)
+                        .lines(ini + 3, preset + 3));
+        t.push_back(stepped(w.volsymbol.c_str(), w.volname.c_str(), paramunit::percent, 0,
+                            echovolmax, 1)
+                        .descends()
+                        .defaults(100)
+                        .lines(ini, preset)
+                        .layout(0, 201)
+                        .maps(enginemap::percentsingle));
+        t.push_back(stepped(w.delaysymbol.c_str(), w.delayname.c_str(), paramunit::ms,
+                            echodelaymin, echodelaymax, echodelaystep)
+                        .descends()
+                        .defaults(100)
+                        .lines(ini + 1, preset + 1)
+                        .layout(0, 101));
+        t.push_back(stepped(w.feedbacksymbol.c_str(), w.feedbackname.c_str(), paramunit::percent,
+                            0, echofeedbackmax, 1)
+                        .descends()
+                        .defaults(50)
+                        .lines(ini + 2, preset + 2)
+                        .layout(1, 101)
+                        .maps(enginemap::percentsingle));
     }
     return t;
 }
@@ -85,13 +100,11 @@ const std::vector<parameter>& echopluginparameters()
         static const std::string syncsymbols[4] = {"tap1sync", "tap2sync", "tap3sync", "tap4sync"};
         static const std::string syncnames[4] = {"echo1 sync", "echo2 sync", "echo3 sync",
                                                  "echo4 sync"};
-        const int last = static_cast<int>(notes.size()) - 1;
-        for (int n = 0; n < 4; n++)
-            t.push_back({syncsymbols[n].c_str(), syncnames[n].c_str(), paramkind::choice,
-                         paramunit::none, 0, static_cast<double>(last), 1, false, 0, 0, 0, true,
-                         notes, 0, 0, {}, enginemap::integer});
-        t.push_back({"mix", "mix", paramkind::stepped, paramunit::percent, 0, 100, 1, false, 100,
-                     100, 100, true, {}, 0, 0, {}, enginemap::percentsingle});
+        for (int n = 0; n < echotaps; n++)
+            t.push_back(choice(syncsymbols[n].c_str(), syncnames[n].c_str(), notes).defaults(0));
+        t.push_back(stepped("mix", "mix", paramunit::percent, 0, 100, 1)
+                        .defaults(100)
+                        .maps(enginemap::percentsingle));
         return t;
     }();
     return table;

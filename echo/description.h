@@ -10,10 +10,16 @@
 
 // In the table's order: "type", then "tap1on", "tap1vol", "tap1delay", "tap1feedback",
 // "tap2on", ... "tap4feedback".
-constexpr int echoparametercount = 17;
+constexpr int echotaps = 4;
+constexpr int echoparametercount = 1 + echotaps * 4;
 constexpr int echotypeparameter = 0;
 enum class tapfield { on, vol, delay, feedback };
 constexpr int echotapparameter(int tap, tapfield f) { return 1 + (tap - 1) * 4 + static_cast<int>(f); }
+
+// The editor's limits of a tap's values: volume and feedback in percent, delay in ms.
+constexpr double echovolmax = 200;
+constexpr double echodelaymin = 25, echodelaymax = 2000, echodelaystep = 25;
+constexpr double echofeedbackmax = 99;
 
 const std::vector<parameter>& echoparameters();
 const effectdescription& echodescription();

@@ -13,6 +13,12 @@
 constexpr int eqparametercount = 7;
 enum eqparameter : int { eqlow, eqmid, eqhigh, eqmidfreq, eqorder, eqtype, eqgain };
 
+// The editor's limits: each gain -eqgainlimit .. eqgainlimit dB in steps of 1, the mid
+// frequency in Hz, the order (sections per cascade) 1 .. eqmaxorder.
+constexpr double eqgainlimit = 20;
+constexpr double eqmidfreqmin = 500, eqmidfreqmax = 2000, eqmidfreqstep = 25;
+constexpr int eqmaxorder = 5;
+
 const std::vector<parameter>& eqparameters();
 const effectdescription& eqdescription();
 
