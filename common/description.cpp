@@ -104,3 +104,49 @@ parameter stepped(const char* symbol, const char* name, paramunit unit, double m
     p.step = step;
     return p;
 }
+
+namespace {
+
+// The parameter that holds a line, or -1.
+int holder(const std::vector<parameter>& table, int parameter::*line, int number)
+{
+    for (size_t i = 0; i < table.size(); i++)
+        if (table[i].*line == number)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+int readheld(linereader& in, const std::vector<parameter>& table, int parameter::*line, int first,
+             const std::vector<fieldref>& fields, const std::vector<fieldref>& defaults)
+{
+    int number = first;
+    for (int i; (i = holder(table, line, number)) >= 0; number++) {
+        const fieldref& to = fields[i];
+        const fieldref& from = defaults[i];
+        if (to.single)
+            in.readsingle(*to.single, *from.single);
+        else if (to.integer)
+            in.readinteger(*to.integer, *from.integer);
+        else
+            in.readtext(*to.text, *from.text);
+    }
+    return number;
+}
+
+int writeheld(linewriter& out, const std::vector<parameter>& table, int parameter::*line,
+              int first, const std::vector<fieldref>& fields)
+{
+    int number = first;
+    for (int i; (i = holder(table, line, number)) >= 0; number++) {
+        const fieldref& f = fields[i];
+        if (f.single)
+            out.single(*f.single);
+        else if (f.integer)
+            out.integer(*f.integer);
+        else
+            out.line(*f.text);
+    }
+    return number;
+}

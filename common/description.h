@@ -3,8 +3,12 @@
 // files take their defaults from it, and the host tools and other plug-in formats name, range
 // and convert the parameters with it. Portable: no Win32, no toolkit.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+class linereader;
+class linewriter;
 
 enum class paramkind {
     toggle,  // off 0, on 1 (a check box)
@@ -134,3 +138,22 @@ struct effectdescription {
 
 // The parameter of that symbol, or null.
 const parameter* findparameter(const effectdescription& e, const std::string& symbol);
+
+// Where a parameter lives in an effect's record, for the files' readers and writers: exactly
+// one of the three is set, and the file holds that field's own bytes (a float's shortest
+// text, an integer, a text as it is).
+struct fieldref {
+    float* single = nullptr;
+    int32_t* integer = nullptr;
+    std::string* text = nullptr;
+};
+
+// The lines of a file that parameters hold, as their rows say (line: &parameter::iniline or
+// &parameter::presetline): readheld reads the run of lines from first on that parameters hold,
+// one after the other, each into fields[index], with defaults[index] once the file has ended;
+// writeheld writes the same run. Both return the first line after the run (first itself when
+// no parameter holds it), where the layout's own lines go on.
+int readheld(linereader& in, const std::vector<parameter>& table, int parameter::*line, int first,
+             const std::vector<fieldref>& fields, const std::vector<fieldref>& defaults);
+int writeheld(linewriter& out, const std::vector<parameter>& table, int parameter::*line,
+              int first, const std::vector<fieldref>& fields);

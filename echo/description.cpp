@@ -130,8 +130,8 @@ double echovalue(const echoparams& p, int index)
 {
     if (index == echotypeparameter)
         return p.echotype >= 1 && p.echotype <= 3 ? p.echotype - 1 : -1;
-    const int t = 1 + (index - 1) / 4;
-    switch (static_cast<tapfield>((index - 1) % 4)) {
+    const int t = echotapof(index);
+    switch (echofieldof(index)) {
     case tapfield::on:
         return p.tapon[t] == 1 ? 1 : 0;
     case tapfield::vol:
@@ -151,8 +151,8 @@ void setechovalue(echoparams& p, int index, double value)
         p.echotype = item >= 0 && item <= 2 ? item + 1 : 0;
         return;
     }
-    const int t = 1 + (index - 1) / 4;
-    switch (static_cast<tapfield>((index - 1) % 4)) {
+    const int t = echotapof(index);
+    switch (echofieldof(index)) {
     case tapfield::on:
         p.tapon[t] = value >= 0.5 ? 1 : 0;
         break;
@@ -166,6 +166,19 @@ void setechovalue(echoparams& p, int index, double value)
         p.tapfeedback[t] = static_cast<float>(value / 100.0);
         break;
     }
+}
+
+std::vector<fieldref> echofields(echoparams& p)
+{
+    std::vector<fieldref> f(echoparametercount);
+    f[echotypeparameter].integer = &p.echotype;
+    for (int t = 1; t <= echotaps; t++) {
+        f[echotapparameter(t, tapfield::on)].integer = &p.tapon[t];
+        f[echotapparameter(t, tapfield::vol)].single = &p.tapvol[t];
+        f[echotapparameter(t, tapfield::delay)].single = &p.tapdelay[t];
+        f[echotapparameter(t, tapfield::feedback)].single = &p.tapfeedback[t];
+    }
+    return f;
 }
 
 std::vector<double> echovalues(const echoparams& p)

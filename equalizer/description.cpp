@@ -67,6 +67,9 @@ auto& textof(params& p, int index)
 
 } // namespace
 
+std::string& eqtextof(eqparams& p, int index) { return textof(p, index); }
+const std::string& eqtextof(const eqparams& p, int index) { return textof(p, index); }
+
 const std::vector<parameter>& eqparameters()
 {
     static const std::vector<parameter> table = maketable();
@@ -139,6 +142,16 @@ void seteqnumber(eqparams& p, int index, double value)
 double eqplugindefault(int index)
 {
     return index == eqtype ? 1.0 : eqparameters()[static_cast<size_t>(index)].filedefault;
+}
+
+std::vector<fieldref> eqfields(eqparams& p)
+{
+    std::vector<fieldref> f(eqparametercount);
+    for (int index : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain})
+        f[index].text = &textof(p, index);
+    f[eqorder].integer = &p.order;
+    f[eqtype].integer = &p.type;
+    return f;
 }
 
 std::vector<double> eqvalues(const eqparams& p)

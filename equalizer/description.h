@@ -40,6 +40,15 @@ void seteqnumber(eqparams& p, int index, double value);
 // the input through; otherwise the table's file default.
 double eqplugindefault(int index);
 
+// The text that holds a gain or the mid frequency (index one of eqlow, eqmid, eqhigh,
+// eqmidfreq, eqgain).
+std::string& eqtextof(eqparams& p, int index);
+const std::string& eqtextof(const eqparams& p, int index);
+
+// Where each parameter of the table lives in p, in the table's order, for the files: the
+// gains' and the mid frequency's texts, the order and the type.
+std::vector<fieldref> eqfields(eqparams& p);
+
 std::vector<double> eqvalues(const eqparams& p);
 void seteqvalues(eqparams& p, const std::vector<double>& values);
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/values.h"
@@ -22,8 +23,15 @@
 
 namespace {
 
-std::array<std::string, 101> gainlist; // entry 0 empty, then "20" .. "-20", dB
-std::array<std::string, 101> freqlist; // "2000" .. "500" in 61 entries, Hz
+// The lists as the parameters' table lays them out: entry 0 empty, then "20" .. "-20" dB for
+// the four gains, which share one; "2000" .. "500" Hz. Made by editorlists, before the
+// editor's thread needs them.
+std::vector<std::string> gainlist, freqlist;
+
+// The control of each parameter: "win." and its symbol.
+std::string control(int index) { return std::string("win.") + eqparameters()[index].symbol; }
+
+const std::vector<std::string>& listof(int index) { return index == eqmidfreq ? freqlist : gainlist; }
 
 // Every change is one update under the writer lock: a new design, or for the output gain
 // alone the gain without one, so that the filters keep their memory.
@@ -66,101 +74,64 @@ void showtext(const std::string& box, const stringarray& list, const std::string
 void selectall()
 {
     eqparams p = current();
-    showtext("win.low", gainlist, p.lowtext, textvalue(p.lowtext));
-    showtext("win.mid", gainlist, p.midtext, textvalue(p.midtext));
-    showtext("win.high", gainlist, p.hightext, textvalue(p.hightext));
-    showtext("win.midfreq", freqlist, p.midfreqtext, tointeger(textvalue(p.midfreqtext)));
-    showtext("win.gain", gainlist, p.gaintext, textvalue(p.gaintext));
+    for (int index : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain}) {
+        const std::string& text = eqtextof(p, index);
+        const double heard = index == eqmidfreq ? tointeger(textvalue(text)) : textvalue(text);
+        showtext(control(index), listof(index), text, heard);
+    }
     {
         writeguard guard;
         numericfromtexts(eq);
     }
-    comboselect("win.order", p.order);
-    comboselect("win.type", p.type + 1);
+    comboselect(control(eqorder), p.order);
+    comboselect(control(eqtype), p.type + 1);
 }
 
 void refreshcontrols()
 {
     selectall();
-    guisetfocus("win.gain");
+    guisetfocus(control(eqgain));
 }
 
 void quitproc() { userclose(); }
 
-void lowproc()
+// What a choice in the control of a parameter changes: a gain's or the mid frequency's text
+// and the number that follows from it, or the order or the type by the item's place. Nothing
+// changes when no item is chosen. Every change but the output gain's redesigns.
+void chosenproc(int index)
 {
-    std::string text = combogettext("win.low", gainlist);
-    if (text.empty())
+    const std::string box = control(index);
+    if (eqparameters()[index].map == enginemap::text) {
+        std::string text = combogettext(box, listof(index));
+        if (text.empty())
+            return;
+        changeeq(
+            [&](eqparams& p) {
+                eqtextof(p, index) = text;
+                seteqnumber(p, index, textvalue(text));
+            },
+            index != eqgain);
         return;
-    changeeq([&](eqparams& p) {
-        p.lowtext = text;
-        p.lowg = dbgain(textvalue(text));
-    });
-}
-
-void midproc()
-{
-    std::string text = combogettext("win.mid", gainlist);
-    if (text.empty())
-        return;
-    changeeq([&](eqparams& p) {
-        p.midtext = text;
-        p.midg = dbgain(textvalue(text));
-    });
-}
-
-void highproc()
-{
-    std::string text = combogettext("win.high", gainlist);
-    if (text.empty())
-        return;
-    changeeq([&](eqparams& p) {
-        p.hightext = text;
-        p.highg = dbgain(textvalue(text));
-    });
-}
-
-void midfreqproc()
-{
-    std::string text = combogettext("win.midfreq", freqlist);
-    if (text.empty())
-        return;
-    changeeq([&](eqparams& p) {
-        p.midfreqtext = text;
-        p.midfreq = tointeger(textvalue(text));
-    });
-}
-
-void orderproc()
-{
-    int order = 0;
-    combogetindex("win.order", order);
-    if (order == 0)
-        return;
-    changeeq([&](eqparams& p) { p.order = order; });
-}
-
-void typeproc()
-{
+    }
     int item = 0;
-    combogetindex("win.type", item);
+    combogetindex(box, item);
     if (item == 0)
         return;
-    changeeq([&](eqparams& p) { p.type = item - 1; });
+    const double value = listvalues(eqparameters()[index])[item - 1];
+    changeeq([&](eqparams& p) { seteqvalue(p, index, value); });
 }
 
-void gainproc()
+// Each parameter's control has a procedure of its own that names its parameter.
+template <int index> void procfor() { chosenproc(index); }
+
+template <int... index>
+constexpr std::array<guiproc, sizeof...(index)> makeprocs(std::integer_sequence<int, index...>)
 {
-    std::string text = combogettext("win.gain", gainlist);
-    if (text.empty())
-        return;
-    changeeq(
-        [&](eqparams& p) {
-            p.gaintext = text;
-            p.outgain = dbgain(textvalue(text));
-        },
-        false);
+    return {procfor<index>...};
 }
+
+const std::array<guiproc, eqparametercount> procs =
+    makeprocs(std::make_integer_sequence<int, eqparametercount>{});
 
 void loadpreset() { loadpresetfile(brinkind, toolkitdialogs(), presetfolder()); }
 void savepreset() { savepresetfile(brinkind, toolkitdialogs(), presetfolder()); }
@@ -169,14 +140,6 @@ void savepreset() { savepresetfile(brinkind, toolkitdialogs(), presetfolder()); 
 // own (guitakekey), so they never reach a box as typed text.
 bool pressed(int key) { return guikeypressed(key) != 0 && GetForegroundWindow() == guihandle("win"); }
 
-// A list as the parameters' table lays it out; the four gains share one.
-void filllist(std::array<std::string, 101>& list, int parameter)
-{
-    std::vector<std::string> texts = listtexts(eqparameters()[parameter]);
-    for (size_t i = 0; i < list.size(); i++)
-        list[i] = i < texts.size() ? texts[i] : std::string();
-}
-
 } // namespace
 
 const int editorwidth = 300;
@@ -184,8 +147,8 @@ const int editorheight = 150;
 
 void editorlists()
 {
-    filllist(gainlist, eqlow);
-    filllist(freqlist, eqmidfreq);
+    gainlist = listtexts(eqparameters()[eqlow]);
+    freqlist = listtexts(eqparameters()[eqmidfreq]);
 }
 
 void buildeditor(windowplace place)
@@ -198,32 +161,28 @@ void buildeditor(windowplace place)
     statictext("win.tlow", "low", 20, 4, 50, 16, 0);
     statictext("win.tmid", "mid", 80, 4, 50, 16, 0);
     statictext("win.thigh", "high", 140, 4, 50, 16, 0);
-    combobox("win.low", lowproc, 20, 23, 50, 300);
-    combobox("win.mid", midproc, 80, 23, 50, 300);
-    combobox("win.high", highproc, 140, 23, 50, 300);
+    combobox(control(eqlow), procs[eqlow], 20, 23, 50, 300);
+    combobox(control(eqmid), procs[eqmid], 80, 23, 50, 300);
+    combobox(control(eqhigh), procs[eqhigh], 140, 23, 50, 300);
     statictext("win.tmidfreq", "midfreq", 216, 4, 50, 16, 0);
-    combobox("win.midfreq", midfreqproc, 216, 23, 60, 300);
+    combobox(control(eqmidfreq), procs[eqmidfreq], 216, 23, 60, 300);
     statictext("win.ttype", "type", 216, 53, 50, 16, 0);
-    combobox("win.type", typeproc, 216, 72, 60, 300);
+    combobox(control(eqtype), procs[eqtype], 216, 72, 60, 300);
     statictext("win.torder", "order", 80, 53, 50, 16, 0);
     statictext("win.tgain", "gain", 140, 53, 50, 16, 0);
-    combobox("win.order", orderproc, 80, 72, 50, 300);
-    combobox("win.gain", gainproc, 140, 72, 50, 300);
+    combobox(control(eqorder), procs[eqorder], 80, 72, 50, 300);
+    combobox(control(eqgain), procs[eqgain], 140, 72, 50, 300);
 
     openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);
     guitakekey('L', 1);
     guitakekey('S', 1);
 
-    combofill("win.low", gainlist);
-    combofill("win.mid", gainlist);
-    combofill("win.high", gainlist);
-    combofill("win.midfreq", freqlist);
-    combofill("win.gain", gainlist);
-    for (const std::string& order : listtexts(eqparameters()[eqorder]))
-        comboadd("win.order", order);
-    for (const std::string& type : listtexts(eqparameters()[eqtype]))
-        comboadd("win.type", type);
+    for (int index : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain})
+        combofill(control(index), listof(index));
+    for (int index : {eqorder, eqtype})
+        for (const std::string& item : listtexts(eqparameters()[index]))
+            comboadd(control(index), item);
     selectall();
     {
         writeguard guard;
@@ -231,7 +190,7 @@ void buildeditor(windowplace place)
     }
     // Whatever font Wine gives, the labels and list items fit their places.
     fitfonts("win", 8);
-    guisetfocus("win.gain");
+    guisetfocus(control(eqgain));
 }
 
 // "L" first, then "S", both in the same pass when both were pressed.
