@@ -24,30 +24,33 @@
 
 namespace {
 
-// The lists as the parameters' table lays them out (every tap's are the same): volume "200" ..
+// The parameters the window has places of its own for: the type and the taps'. One added to
+// the table after them gets a row of its own below (extrarow).
+constexpr int placed = 1 + echotaps * 4;
+
+// Each parameter's list as the table lays it out (empty for a toggle): a tap's volume "200" ..
 // "0" in percent, delay "2000" .. "25" in ms, feedback "99" .. "0" in percent after an empty
 // entry. Made by editorlists, before the editor's thread needs them.
-std::vector<std::string> vollist, delaylist, feedbacklist;
+std::vector<std::vector<std::string>> lists;
 
 const int rowy[5] = {0, 23, 53, 83, 113};
 
 // The control of each parameter: "win.type", then "win.echo<n>", "win.vol<n>", "win.delay<n>",
-// "win.feedback<n>" for tap n's on, volume, delay and feedback.
+// "win.feedback<n>" for tap n's on, volume, delay and feedback; "win.<symbol>" after them.
 std::string control(int index)
 {
     if (index == echotypeparameter)
         return "win.type";
+    if (index >= placed)
+        return std::string("win.") + echoparameters()[index].symbol;
     static const char* const kinds[] = {"echo", "vol", "delay", "feedback"};
     return std::string("win.") + kinds[static_cast<int>(echofieldof(index))] +
            std::to_string(echotapof(index));
 }
 
-const std::vector<std::string>& listof(tapfield f)
-{
-    return f == tapfield::vol ? vollist : f == tapfield::delay ? delaylist : feedbacklist;
-}
-
 std::string tapcontrol(tapfield f, int n) { return control(echotapparameter(n, f)); }
+
+const std::vector<std::string>& listof(tapfield f, int n) { return lists[echotapparameter(n, f)]; }
 
 // Every change of the parameters is one update under the writer lock.
 template <class change>
@@ -95,16 +98,16 @@ void showtap(tapfield f, int n, double item, double shown, int fill)
 {
     const std::string box = tapcontrol(f, n);
     if (fill == 1)
-        combofill(box, listof(f));
-    showvalue(box, listof(f), doubletext(std::floor(item)), shown);
+        combofill(box, listof(f, n));
+    showvalue(box, listof(f, n), doubletext(std::floor(item)), shown);
 }
 
-void showon(int n, int32_t on)
+void showon(const std::string& box, bool on)
 {
-    if (on == 1)
-        guicheck(tapcontrol(tapfield::on, n));
+    if (on)
+        guicheck(box);
     else
-        guiuncheck(tapcontrol(tapfield::on, n));
+        guiuncheck(box);
 }
 
 void refreshcontrols(int fill)
@@ -115,39 +118,49 @@ void refreshcontrols(int fill)
         showtap(tapfield::vol, n, 100.001 * p.tapvol[n], 100.0 * p.tapvol[n], fill);
         showtap(tapfield::delay, n, 0.001 + p.tapdelay[n], p.tapdelay[n], fill);
         showtap(tapfield::feedback, n, 100.001 * p.tapfeedback[n], 100.0 * p.tapfeedback[n], fill);
-        showon(n, p.tapon[n]);
+        showon(tapcontrol(tapfield::on, n), p.tapon[n] == 1);
     }
     comboselect(control(echotypeparameter), p.echotype);
+    for (int index = placed; index < echoparametercount; index++) {
+        const parameter& param = echoparameters()[index];
+        const double value = echovalue(p, index);
+        if (fill == 1 && param.kind != paramkind::toggle)
+            combofill(control(index), lists[index]);
+        if (param.kind == paramkind::toggle)
+            showon(control(index), value == 1);
+        else if (param.kind == paramkind::choice)
+            comboselect(control(index), listed(param, value) ? static_cast<int>(value) + 1 : 0);
+        else
+            showvalue(control(index), lists[index], valuetext(value), value);
+    }
 }
 
-// What a choice in the control of a parameter changes: the type's item, a tap's flag flipped
-// (the box shows the flipped flag; the box's own mark is never read), or the number of a
+// What a choice in the control of a parameter changes: a toggle's flag flipped (the box shows
+// the flipped flag; the box's own mark is never read), a choice's item, or the number of a
 // list's chosen text. Nothing changes when no item is chosen.
 void chosenproc(int index)
 {
+    const parameter& param = echoparameters()[index];
     const std::string box = control(index);
-    if (index == echotypeparameter) {
+    if (param.kind == paramkind::toggle) {
+        double on = 0;
+        changeecho([&](echoparams& p) {
+            setechovalue(p, index, echovalue(p, index) == 1 ? 0 : 1);
+            on = echovalue(p, index);
+        });
+        showon(box, on == 1);
+        return;
+    }
+    double value;
+    if (param.kind == paramkind::choice) {
         int item = 0;
         combogetindex(box, item);
         if (item == 0)
             return;
-        changeecho([&](echoparams& p) { setechovalue(p, index, item - 1); });
+        value = item - 1;
+    } else if (!chosen(box, lists[index], value)) {
         return;
     }
-    const int n = echotapof(index);
-    const tapfield f = echofieldof(index);
-    if (f == tapfield::on) {
-        int32_t on = 0;
-        changeecho([&](echoparams& p) {
-            setechovalue(p, index, echovalue(p, index) == 1 ? 0 : 1);
-            on = p.tapon[n];
-        });
-        showon(n, on);
-        return;
-    }
-    double value;
-    if (!chosen(box, listof(f), value))
-        return;
     changeecho([&](echoparams& p) { setechovalue(p, index, value); });
 }
 
@@ -208,14 +221,13 @@ void loadpreset()
 } // namespace
 
 const int editorwidth = 320;
-const int editorheight = 210;
+const int editorheight = 210 + (echoparametercount - placed) * extrarowheight;
 
 void editorlists()
 {
-    const std::vector<parameter>& table = echoparameters();
-    vollist = listtexts(table[echotapparameter(1, tapfield::vol)]);
-    delaylist = listtexts(table[echotapparameter(1, tapfield::delay)]);
-    feedbacklist = listtexts(table[echotapparameter(1, tapfield::feedback)]);
+    lists.clear();
+    for (const parameter& p : echoparameters())
+        lists.push_back(p.kind == paramkind::toggle ? std::vector<std::string>() : listtexts(p));
 }
 
 void buildeditor(windowplace place)
@@ -242,6 +254,9 @@ void buildeditor(windowplace place)
     button("win.save", "save", savepreset, 160, 155, 38, 18, 0);
     button("win.load", "load", loadpreset, 202, 155, 38, 18, 0);
     combobox(control(echotypeparameter), procs[echotypeparameter], 246, 148, 63, 300);
+    for (int index = placed; index < echoparametercount; index++)
+        extrarow(echoparameters()[index], control(index), procs[index],
+                 180 + (index - placed) * extrarowheight);
 
     openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);

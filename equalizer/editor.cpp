@@ -3,6 +3,7 @@
 // Every choice changes the parameters as one update, heard at the next sample.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -23,15 +24,17 @@
 
 namespace {
 
-// The lists as the parameters' table lays them out: entry 0 empty, then "20" .. "-20" dB for
-// the four gains, which share one; "2000" .. "500" Hz. Made by editorlists, before the
+// The parameters the window has places of its own for. One added to the table after them gets
+// a row of its own below (extrarow).
+constexpr int placed = eqgain + 1;
+
+// Each parameter's list as the table lays it out: entry 0 empty, then "20" .. "-20" dB for a
+// gain; "2000" .. "500" Hz; the orders "1" .. "5"; the types. Made by editorlists, before the
 // editor's thread needs them.
-std::vector<std::string> gainlist, freqlist;
+std::vector<std::vector<std::string>> lists;
 
 // The control of each parameter: "win." and its symbol.
 std::string control(int index) { return std::string("win.") + eqparameters()[index].symbol; }
-
-const std::vector<std::string>& listof(int index) { return index == eqmidfreq ? freqlist : gainlist; }
 
 // Every change is one update under the writer lock: a new design, or for the output gain
 // alone the gain without one, so that the filters keep their memory.
@@ -77,7 +80,7 @@ void selectall()
     for (int index : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain}) {
         const std::string& text = eqtextof(p, index);
         const double heard = index == eqmidfreq ? tointeger(textvalue(text)) : textvalue(text);
-        showtext(control(index), listof(index), text, heard);
+        showtext(control(index), lists[index], text, heard);
     }
     {
         writeguard guard;
@@ -85,6 +88,22 @@ void selectall()
     }
     comboselect(control(eqorder), p.order);
     comboselect(control(eqtype), p.type + 1);
+    for (int index = placed; index < eqparametercount; index++) {
+        const parameter& param = eqparameters()[index];
+        const double value = eqvalue(p, index);
+        if (param.kind == paramkind::toggle) {
+            if (value == 1)
+                guicheck(control(index));
+            else
+                guiuncheck(control(index));
+        } else if (param.map == enginemap::text) {
+            showtext(control(index), lists[index], eqtextof(p, index), value);
+        } else {
+            const std::vector<double> values = listvalues(param);
+            const auto at = std::find(values.begin(), values.end(), value);
+            comboselect(control(index), at == values.end() ? 0 : static_cast<int>(at - values.begin()) + 1);
+        }
+    }
 }
 
 void refreshcontrols()
@@ -101,8 +120,13 @@ void quitproc() { userclose(); }
 void chosenproc(int index)
 {
     const std::string box = control(index);
+    if (eqparameters()[index].kind == paramkind::toggle) {
+        changeeq([&](eqparams& p) { seteqvalue(p, index, eqvalue(p, index) == 1 ? 0 : 1); });
+        selectall();
+        return;
+    }
     if (eqparameters()[index].map == enginemap::text) {
-        std::string text = combogettext(box, listof(index));
+        std::string text = combogettext(box, lists[index]);
         if (text.empty())
             return;
         changeeq(
@@ -143,12 +167,13 @@ bool pressed(int key) { return guikeypressed(key) != 0 && GetForegroundWindow() 
 } // namespace
 
 const int editorwidth = 300;
-const int editorheight = 150;
+const int editorheight = 150 + (eqparametercount - placed) * extrarowheight;
 
 void editorlists()
 {
-    gainlist = listtexts(eqparameters()[eqlow]);
-    freqlist = listtexts(eqparameters()[eqmidfreq]);
+    lists.clear();
+    for (const parameter& p : eqparameters())
+        lists.push_back(p.kind == paramkind::toggle ? std::vector<std::string>() : listtexts(p));
 }
 
 void buildeditor(windowplace place)
@@ -172,6 +197,9 @@ void buildeditor(windowplace place)
     statictext("win.tgain", "gain", 140, 53, 50, 16, 0);
     combobox(control(eqorder), procs[eqorder], 80, 72, 50, 300);
     combobox(control(eqgain), procs[eqgain], 140, 72, 50, 300);
+    for (int index = placed; index < eqparametercount; index++)
+        extrarow(eqparameters()[index], control(index), procs[index],
+                 120 + (index - placed) * extrarowheight);
 
     openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);
@@ -179,10 +207,13 @@ void buildeditor(windowplace place)
     guitakekey('S', 1);
 
     for (int index : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain})
-        combofill(control(index), listof(index));
+        combofill(control(index), lists[index]);
     for (int index : {eqorder, eqtype})
-        for (const std::string& item : listtexts(eqparameters()[index]))
+        for (const std::string& item : lists[index])
             comboadd(control(index), item);
+    for (int index = placed; index < eqparametercount; index++)
+        if (eqparameters()[index].kind != paramkind::toggle)
+            combofill(control(index), lists[index]);
     selectall();
     {
         writeguard guard;

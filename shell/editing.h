@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "common/description.h"
+#include "gui/gui.h"
 #include "shell/presets.h"
 
 // The last part of the library's folder, "/" and the given file name: "Plugins/velmora.dll".
@@ -13,3 +15,10 @@ std::string presetfolder();
 
 // The toolkit's file dialog, OK/Cancel question and notice.
 const presetdialogs& toolkitdialogs();
+
+// A parameter the window has no place of its own for (one added to the table after the window
+// was laid out) gets a row of its own below the window's controls, extrarowheight high, at y:
+// its name and a list named control (which the editor fills with the table's texts once the
+// window is open), or a box named control for a toggle.
+constexpr int extrarowheight = 30;
+void extrarow(const parameter& p, const std::string& control, guiproc proc, int y);
