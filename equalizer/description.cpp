@@ -179,5 +179,5 @@ eqparams eqdefaults(double parameter::*which)
 
 eqparams eqstartparams()
 {
-    return eqparams{{}, {}, {}, {}, {}, 0.0f, 0.0f, 0.0f, 1.0f, 0, 1, 2};
+    return eqstartvalues();
 }
