@@ -157,3 +157,21 @@ int readheld(linereader& in, const std::vector<parameter>& table, int parameter:
              const std::vector<fieldref>& fields, const std::vector<fieldref>& defaults);
 int writeheld(linewriter& out, const std::vector<parameter>& table, int parameter::*line,
               int first, const std::vector<fieldref>& fields);
+
+// readheld and writeheld over an effect's whole record, whose fields fieldsof gives.
+template <class record>
+int readrecord(linereader& in, const std::vector<parameter>& table, int parameter::*line,
+               int first, record& p, const record& defaults,
+               std::vector<fieldref> (*fieldsof)(record&))
+{
+    record d = defaults;
+    return readheld(in, table, line, first, fieldsof(p), fieldsof(d));
+}
+
+template <class record>
+int writerecord(linewriter& out, const std::vector<parameter>& table, int parameter::*line,
+                int first, const record& p, std::vector<fieldref> (*fieldsof)(record&))
+{
+    record q = p;
+    return writeheld(out, table, line, first, fieldsof(q));
+}

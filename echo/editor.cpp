@@ -165,16 +165,8 @@ void chosenproc(int index)
 }
 
 // Each parameter's control has a procedure of its own that names its parameter.
-template <int index> void procfor() { chosenproc(index); }
-
-template <int... index>
-constexpr std::array<guiproc, sizeof...(index)> makeprocs(std::integer_sequence<int, index...>)
-{
-    return {procfor<index>...};
-}
-
 const std::array<guiproc, echoparametercount> procs =
-    makeprocs(std::make_integer_sequence<int, echoparametercount>{});
+    indexprocs<chosenproc>(std::make_integer_sequence<int, echoparametercount>{});
 
 // The window stays until the loop has ended and the toolkit closes it.
 void quitproc() { userclose(); }

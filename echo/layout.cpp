@@ -24,14 +24,12 @@ const echoparams& presetdefaults()
 // The lines the table's rows hold, from first on (what they are follows from the rows).
 int readheld(linereader& in, int parameter::*line, int first, echoparams& p, const echoparams& d)
 {
-    echoparams defaults = d;
-    return ::readheld(in, echoparameters(), line, first, echofields(p), echofields(defaults));
+    return readrecord(in, echoparameters(), line, first, p, d, echofields);
 }
 
 int writeheld(linewriter& out, int parameter::*line, int first, const echoparams& p)
 {
-    echoparams q = p;
-    return ::writeheld(out, echoparameters(), line, first, echofields(q));
+    return writerecord(out, echoparameters(), line, first, p, echofields);
 }
 
 // velmora.ini: the window's place, the taps' lines, the four preset slots, the slot in use, the

@@ -146,16 +146,8 @@ void chosenproc(int index)
 }
 
 // Each parameter's control has a procedure of its own that names its parameter.
-template <int index> void procfor() { chosenproc(index); }
-
-template <int... index>
-constexpr std::array<guiproc, sizeof...(index)> makeprocs(std::integer_sequence<int, index...>)
-{
-    return {procfor<index>...};
-}
-
 const std::array<guiproc, eqparametercount> procs =
-    makeprocs(std::make_integer_sequence<int, eqparametercount>{});
+    indexprocs<chosenproc>(std::make_integer_sequence<int, eqparametercount>{});
 
 void loadpreset() { loadpresetfile(brinkind, toolkitdialogs(), presetfolder()); }
 void savepreset() { savepresetfile(brinkind, toolkitdialogs(), presetfolder()); }

@@ -24,14 +24,12 @@ const eqparams& presetdefaults()
 // The lines the table's rows hold, from first on: the part both files share.
 int readheld(linereader& in, int parameter::*line, int first, eqparams& p, const eqparams& d)
 {
-    eqparams defaults = d;
-    return ::readheld(in, eqparameters(), line, first, eqfields(p), eqfields(defaults));
+    return readrecord(in, eqparameters(), line, first, p, d, eqfields);
 }
 
 int writeheld(linewriter& out, int parameter::*line, int first, const eqparams& p)
 {
-    eqparams q = p;
-    return ::writeheld(out, eqparameters(), line, first, eqfields(q));
+    return writerecord(out, eqparameters(), line, first, p, eqfields);
 }
 
 // velbrin.ini: the output gain's linear form and the window's place, then the table's lines.

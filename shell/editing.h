@@ -1,7 +1,9 @@
 // What both editors share besides the loop frame: the window caption, where the preset
 // dialogs open, and the toolkit's dialogs as the preset commands ask them.
 #pragma once
+#include <array>
 #include <string>
+#include <utility>
 
 #include "common/description.h"
 #include "gui/gui.h"
@@ -22,3 +24,17 @@ const presetdialogs& toolkitdialogs();
 // window is open), or a box named control for a toggle.
 constexpr int extrarowheight = 30;
 void extrarow(const parameter& p, const std::string& control, guiproc proc, int y);
+
+// One procedure per parameter index, each calling chosen with its own index (a control's
+// procedure takes no argument): indexprocs<chosen>(std::make_integer_sequence<int, count>{}).
+template <void (*chosen)(int), int index>
+void indexproc()
+{
+    chosen(index);
+}
+
+template <void (*chosen)(int), int... index>
+std::array<guiproc, sizeof...(index)> indexprocs(std::integer_sequence<int, index...>)
+{
+    return {indexproc<chosen, index>...};
+}
