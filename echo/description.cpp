@@ -33,23 +33,38 @@ const tapwords& words(int t)
 std::vector<parameter> maketable()
 {
     std::vector<parameter> t;
-    t.push_back({"type", "type", paramkind::choice, paramunit::none, 0, 2, 1, false,
-                 1, 0, -1, false, {"off", "combine", "serial"}, 84, 17, {}, enginemap::typefromone});
-    for (int n = 1; n <= 4; n++) {
+    t.push_back(choice("type", "type", {"off", "combine", "serial"})
+                    .defaults(1, 0)
+                    .start(-1, false)
+                    .lines(84, 17)
+                    .maps(enginemap::typefromone));
+    for (int n = 1; n <= echotaps; n++) {
         const tapwords& w = words(n);
-        int ini = 3 + (n - 1) * 4, preset = 1 + (n - 1) * 4;
-        t.push_back({w.onsymbol.c_str(), w.onname.c_str(), paramkind::toggle, paramunit::none,
-                     0, 1, 1, false, 1, 1, 0, true, {}, ini + 3, preset + 3, {},
-                     enginemap::onflag});
-        t.push_back({w.volsymbol.c_str(), w.volname.c_str(), paramkind::stepped,
-                     paramunit::percent, 0, 200, 1, true, 100, 100, 100, true, {}, ini, preset,
-                     {0, 201}, enginemap::percentsingle});
-        t.push_back({w.delaysymbol.c_str(), w.delayname.c_str(), paramkind::stepped,
-                     paramunit::ms, 25, 2000, 25, true, 100, 100, 100, true, {}, ini + 1,
-                     preset + 1, {0, 101}, enginemap::single});
-        t.push_back({w.feedbacksymbol.c_str(), w.feedbackname.c_str(), paramkind::stepped,
-                     paramunit::percent, 0, 99, 1, true, 50, 50, 50, true, {}, ini + 2,
-                     preset + 2, {1, 101}, enginemap::percentsingle});
+        const int ini = 3 + (n - 1) * 4, preset = 1 + (n - 1) * 4;
+        t.push_back(toggle(w.onsymbol.c_str(), w.onname.c_str())
+                        .defaults(1, 1)
+                        .start(0)
+                        .lines(ini + 3, preset + 3));
+        t.push_back(stepped(w.volsymbol.c_str(), w.volname.c_str(), paramunit::percent, 0,
+                            echovolmax, 1)
+                        .descends()
+                        .defaults(100)
+                        .lines(ini, preset)
+                        .layout(0, 201)
+                        .maps(enginemap::percentsingle));
+        t.push_back(stepped(w.delaysymbol.c_str(), w.delayname.c_str(), paramunit::ms,
+                            echodelaymin, echodelaymax, echodelaystep)
+                        .descends()
+                        .defaults(100)
+                        .lines(ini + 1, preset + 1)
+                        .layout(0, 101));
+        t.push_back(stepped(w.feedbacksymbol.c_str(), w.feedbackname.c_str(), paramunit::percent,
+                            0, echofeedbackmax, 1)
+                        .descends()
+                        .defaults(50)
+                        .lines(ini + 2, preset + 2)
+                        .layout(1, 101)
+                        .maps(enginemap::percentsingle));
     }
     return t;
 }
@@ -85,13 +100,11 @@ const std::vector<parameter>& echopluginparameters()
         static const std::string syncsymbols[4] = {"tap1sync", "tap2sync", "tap3sync", "tap4sync"};
         static const std::string syncnames[4] = {"echo1 sync", "echo2 sync", "echo3 sync",
                                                  "echo4 sync"};
-        const int last = static_cast<int>(notes.size()) - 1;
-        for (int n = 0; n < 4; n++)
-            t.push_back({syncsymbols[n].c_str(), syncnames[n].c_str(), paramkind::choice,
-                         paramunit::none, 0, static_cast<double>(last), 1, false, 0, 0, 0, true,
-                         notes, 0, 0, {}, enginemap::integer});
-        t.push_back({"mix", "mix", paramkind::stepped, paramunit::percent, 0, 100, 1, false, 100,
-                     100, 100, true, {}, 0, 0, {}, enginemap::percentsingle});
+        for (int n = 0; n < echotaps; n++)
+            t.push_back(choice(syncsymbols[n].c_str(), syncnames[n].c_str(), notes).defaults(0));
+        t.push_back(stepped("mix", "mix", paramunit::percent, 0, 100, 1)
+                        .defaults(100)
+                        .maps(enginemap::percentsingle));
         return t;
     }();
     return table;
@@ -117,8 +130,8 @@ double echovalue(const echoparams& p, int index)
 {
     if (index == echotypeparameter)
         return p.echotype >= 1 && p.echotype <= 3 ? p.echotype - 1 : -1;
-    const int t = 1 + (index - 1) / 4;
-    switch (static_cast<tapfield>((index - 1) % 4)) {
+    const int t = echotapof(index);
+    switch (echofieldof(index)) {
     case tapfield::on:
         return p.tapon[t] == 1 ? 1 : 0;
     case tapfield::vol:
@@ -138,8 +151,8 @@ void setechovalue(echoparams& p, int index, double value)
         p.echotype = item >= 0 && item <= 2 ? item + 1 : 0;
         return;
     }
-    const int t = 1 + (index - 1) / 4;
-    switch (static_cast<tapfield>((index - 1) % 4)) {
+    const int t = echotapof(index);
+    switch (echofieldof(index)) {
     case tapfield::on:
         p.tapon[t] = value >= 0.5 ? 1 : 0;
         break;
@@ -153,6 +166,19 @@ void setechovalue(echoparams& p, int index, double value)
         p.tapfeedback[t] = static_cast<float>(value / 100.0);
         break;
     }
+}
+
+std::vector<fieldref> echofields(echoparams& p)
+{
+    std::vector<fieldref> f(echoparametercount);
+    f[echotypeparameter].integer = &p.echotype;
+    for (int t = 1; t <= echotaps; t++) {
+        f[echotapparameter(t, tapfield::on)].integer = &p.tapon[t];
+        f[echotapparameter(t, tapfield::vol)].single = &p.tapvol[t];
+        f[echotapparameter(t, tapfield::delay)].single = &p.tapdelay[t];
+        f[echotapparameter(t, tapfield::feedback)].single = &p.tapfeedback[t];
+    }
+    return f;
 }
 
 std::vector<double> echovalues(const echoparams& p)

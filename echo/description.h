@@ -10,10 +10,19 @@
 
 // In the table's order: "type", then "tap1on", "tap1vol", "tap1delay", "tap1feedback",
 // "tap2on", ... "tap4feedback".
-constexpr int echoparametercount = 17;
+constexpr int echotaps = 4;
+constexpr int echoparametercount = 1 + echotaps * 4;
 constexpr int echotypeparameter = 0;
 enum class tapfield { on, vol, delay, feedback };
 constexpr int echotapparameter(int tap, tapfield f) { return 1 + (tap - 1) * 4 + static_cast<int>(f); }
+// The tap and the field of a tap's parameter (any index but the type's).
+constexpr int echotapof(int index) { return 1 + (index - 1) / 4; }
+constexpr tapfield echofieldof(int index) { return static_cast<tapfield>((index - 1) % 4); }
+
+// The editor's limits of a tap's values: volume and feedback in percent, delay in ms.
+constexpr double echovolmax = 200;
+constexpr double echodelaymin = 25, echodelaymax = 2000, echodelaystep = 25;
+constexpr double echofeedbackmax = 99;
 
 const std::vector<parameter>& echoparameters();
 const effectdescription& echodescription();
@@ -40,6 +49,9 @@ const std::vector<parameter>& echopluginparameters();
 // 1/1 triplet, 1/2, ... 1/32 triplet) at a tempo in beats (quarter notes) per minute; a
 // negative number when the value is off or none of the list.
 double syncedms(int item, double bpm);
+
+// Where each parameter of the table lives in p, in the table's order, for the files.
+std::vector<fieldref> echofields(echoparams& p);
 
 std::vector<double> echovalues(const echoparams& p);
 void setechovalues(echoparams& p, const std::vector<double>& values);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/values.h"
@@ -23,13 +24,33 @@
 
 namespace {
 
-std::array<std::string, 201> vollist;      // "200" .. "0", percent
-std::array<std::string, 101> delaylist;    // "2000" .. "25" in 80 entries, milliseconds
-std::array<std::string, 101> feedbacklist; // entry 0 empty, then "99" .. "0", percent
+// The parameters the window has places of its own for: the type and the taps'. One added to
+// the table after them gets a row of its own below (extrarow).
+constexpr int placed = 1 + echotaps * 4;
+
+// Each parameter's list as the table lays it out (empty for a toggle): a tap's volume "200" ..
+// "0" in percent, delay "2000" .. "25" in ms, feedback "99" .. "0" in percent after an empty
+// entry. Made by editorlists, before the editor's thread needs them.
+std::vector<std::vector<std::string>> lists;
 
 const int rowy[5] = {0, 23, 53, 83, 113};
 
-std::string tapcontrol(const char* kind, int n) { return std::string("win.") + kind + std::to_string(n); }
+// The control of each parameter: "win.type", then "win.echo<n>", "win.vol<n>", "win.delay<n>",
+// "win.feedback<n>" for tap n's on, volume, delay and feedback; "win.<symbol>" after them.
+std::string control(int index)
+{
+    if (index == echotypeparameter)
+        return "win.type";
+    if (index >= placed)
+        return std::string("win.") + echoparameters()[index].symbol;
+    static const char* const kinds[] = {"echo", "vol", "delay", "feedback"};
+    return std::string("win.") + kinds[static_cast<int>(echofieldof(index))] +
+           std::to_string(echotapof(index));
+}
+
+std::string tapcontrol(tapfield f, int n) { return control(echotapparameter(n, f)); }
+
+const std::vector<std::string>& listof(tapfield f, int n) { return lists[echotapparameter(n, f)]; }
 
 // Every change of the parameters is one update under the writer lock.
 template <class change>
@@ -73,91 +94,79 @@ void showvalue(const std::string& box, const stringarray& list, const std::strin
 // The slot the button names: the one in use, whatever the file said.
 std::string presetcaption(int slot) { return "preset" + std::to_string(std::max(1, std::min(4, slot))); }
 
+void showtap(tapfield f, int n, double item, double shown, int fill)
+{
+    const std::string box = tapcontrol(f, n);
+    if (fill == 1)
+        combofill(box, listof(f, n));
+    showvalue(box, listof(f, n), doubletext(std::floor(item)), shown);
+}
+
+void showon(const std::string& box, bool on)
+{
+    if (on)
+        guicheck(box);
+    else
+        guiuncheck(box);
+}
+
 void refreshcontrols(int fill)
 {
     echoparams p = current();
-    for (int n = 1; n <= 4; n++) {
+    for (int n = 1; n <= echotaps; n++) {
         // The small addends make stored values such as 0.29 (0.28999...) show as "29".
-        if (fill == 1)
-            combofill(tapcontrol("vol", n), vollist);
-        showvalue(tapcontrol("vol", n), vollist, doubletext(std::floor(100.001 * p.tapvol[n])),
-                  100.0 * p.tapvol[n]);
-        if (fill == 1)
-            combofill(tapcontrol("delay", n), delaylist);
-        showvalue(tapcontrol("delay", n), delaylist, doubletext(std::floor(0.001 + p.tapdelay[n])),
-                  p.tapdelay[n]);
-        if (fill == 1)
-            combofill(tapcontrol("feedback", n), feedbacklist);
-        showvalue(tapcontrol("feedback", n), feedbacklist,
-                  doubletext(std::floor(100.001 * p.tapfeedback[n])), 100.0 * p.tapfeedback[n]);
-        if (p.tapon[n] == 1)
-            guicheck(tapcontrol("echo", n));
-        else
-            guiuncheck(tapcontrol("echo", n));
+        showtap(tapfield::vol, n, 100.001 * p.tapvol[n], 100.0 * p.tapvol[n], fill);
+        showtap(tapfield::delay, n, 0.001 + p.tapdelay[n], p.tapdelay[n], fill);
+        showtap(tapfield::feedback, n, 100.001 * p.tapfeedback[n], 100.0 * p.tapfeedback[n], fill);
+        showon(tapcontrol(tapfield::on, n), p.tapon[n] == 1);
     }
-    comboselect("win.type", p.echotype);
+    comboselect(control(echotypeparameter), p.echotype);
+    for (int index = placed; index < echoparametercount; index++) {
+        const parameter& param = echoparameters()[index];
+        const double value = echovalue(p, index);
+        if (fill == 1 && param.kind != paramkind::toggle)
+            combofill(control(index), lists[index]);
+        if (param.kind == paramkind::toggle)
+            showon(control(index), value == 1);
+        else if (param.kind == paramkind::choice)
+            comboselect(control(index), listed(param, value) ? static_cast<int>(value) + 1 : 0);
+        else
+            showvalue(control(index), lists[index], valuetext(value), value);
+    }
 }
 
-void volproc(int n)
+// What a choice in the control of a parameter changes: a toggle's flag flipped (the box shows
+// the flipped flag; the box's own mark is never read), a choice's item, or the number of a
+// list's chosen text. Nothing changes when no item is chosen.
+void chosenproc(int index)
 {
-    double percent;
-    if (!chosen(tapcontrol("vol", n), vollist, percent))
+    const parameter& param = echoparameters()[index];
+    const std::string box = control(index);
+    if (param.kind == paramkind::toggle) {
+        double on = 0;
+        changeecho([&](echoparams& p) {
+            setechovalue(p, index, echovalue(p, index) == 1 ? 0 : 1);
+            on = echovalue(p, index);
+        });
+        showon(box, on == 1);
         return;
-    float v = static_cast<float>(percent / 100.0);
-    changeecho([&](echoparams& p) { p.tapvol[n] = v; });
-}
-
-void delayproc(int n)
-{
-    double ms;
-    if (!chosen(tapcontrol("delay", n), delaylist, ms))
+    }
+    double value;
+    if (param.kind == paramkind::choice) {
+        int item = 0;
+        combogetindex(box, item);
+        if (item == 0)
+            return;
+        value = item - 1;
+    } else if (!chosen(box, lists[index], value)) {
         return;
-    float v = static_cast<float>(ms);
-    changeecho([&](echoparams& p) { p.tapdelay[n] = v; });
+    }
+    changeecho([&](echoparams& p) { setechovalue(p, index, value); });
 }
 
-void feedbackproc(int n)
-{
-    double percent;
-    if (!chosen(tapcontrol("feedback", n), feedbacklist, percent))
-        return;
-    float v = static_cast<float>(percent / 100.0);
-    changeecho([&](echoparams& p) { p.tapfeedback[n] = v; });
-}
-
-// The box shows the flipped flag; the box's own mark is never read.
-void echoproc(int n)
-{
-    int on = 0;
-    changeecho([&](echoparams& p) {
-        p.tapon[n] = p.tapon[n] == 1 ? 0 : 1;
-        on = p.tapon[n];
-    });
-    if (on == 1)
-        guicheck(tapcontrol("echo", n));
-    else
-        guiuncheck(tapcontrol("echo", n));
-}
-
-// Each per-tap control has a procedure of its own that names its tap.
-template <int n> void volfor() { volproc(n); }
-template <int n> void delayfor() { delayproc(n); }
-template <int n> void feedbackfor() { feedbackproc(n); }
-template <int n> void echofor() { echoproc(n); }
-const guiproc volprocs[5] = {nullptr, volfor<1>, volfor<2>, volfor<3>, volfor<4>};
-const guiproc delayprocs[5] = {nullptr, delayfor<1>, delayfor<2>, delayfor<3>, delayfor<4>};
-const guiproc feedbackprocs[5] = {nullptr, feedbackfor<1>, feedbackfor<2>, feedbackfor<3>,
-                                  feedbackfor<4>};
-const guiproc echoprocs[5] = {nullptr, echofor<1>, echofor<2>, echofor<3>, echofor<4>};
-
-void typeproc()
-{
-    int type = 0;
-    combogetindex("win.type", type);
-    if (type == 0)
-        return;
-    changeecho([&](echoparams& p) { p.echotype = type; });
-}
+// Each parameter's control has a procedure of its own that names its parameter.
+const std::array<guiproc, echoparametercount> procs =
+    indexprocs<chosenproc>(std::make_integer_sequence<int, echoparametercount>{});
 
 // The window stays until the loop has ended and the toolkit closes it.
 void quitproc() { userclose(); }
@@ -201,25 +210,16 @@ void loadpreset()
         refreshcontrols(0);
 }
 
-// A list as the parameters' table lays it out; every tap's is the same.
-template <size_t n>
-void filllist(std::array<std::string, n>& list, tapfield f)
-{
-    std::vector<std::string> texts = listtexts(echoparameters()[echotapparameter(1, f)]);
-    for (size_t i = 0; i < n; i++)
-        list[i] = i < texts.size() ? texts[i] : std::string();
-}
-
 } // namespace
 
 const int editorwidth = 320;
-const int editorheight = 210;
+const int editorheight = 210 + (echoparametercount - placed) * extrarowheight;
 
 void editorlists()
 {
-    filllist(vollist, tapfield::vol);
-    filllist(delaylist, tapfield::delay);
-    filllist(feedbacklist, tapfield::feedback);
+    lists.clear();
+    for (const parameter& p : echoparameters())
+        lists.push_back(p.kind == paramkind::toggle ? std::vector<std::string>() : listtexts(p));
 }
 
 void buildeditor(windowplace place)
@@ -233,26 +233,31 @@ void buildeditor(windowplace place)
     statictext("win.tvol", "volume", 20, 4, 60, 16, 0);
     statictext("win.tdelay", "delay ms", 90, 4, 60, 16, 0);
     statictext("win.tfeedback", "feedback", 160, 4, 60, 16, 0);
-    for (int n = 1; n <= 4; n++) {
-        combobox(tapcontrol("vol", n), volprocs[n], 20, rowy[n], 60, 300);
-        combobox(tapcontrol("delay", n), delayprocs[n], 90, rowy[n], 60, 300);
-        combobox(tapcontrol("feedback", n), feedbackprocs[n], 160, rowy[n], 60, 300);
-        checkbox(tapcontrol("echo", n), "echo" + std::to_string(n), echoprocs[n], 230, rowy[n], 60, 20);
+    for (int n = 1; n <= echotaps; n++) {
+        auto proc = [n](tapfield f) { return procs[echotapparameter(n, f)]; };
+        combobox(tapcontrol(tapfield::vol, n), proc(tapfield::vol), 20, rowy[n], 60, 300);
+        combobox(tapcontrol(tapfield::delay, n), proc(tapfield::delay), 90, rowy[n], 60, 300);
+        combobox(tapcontrol(tapfield::feedback, n), proc(tapfield::feedback), 160, rowy[n], 60, 300);
+        checkbox(tapcontrol(tapfield::on, n), "echo" + std::to_string(n), proc(tapfield::on), 230,
+                 rowy[n], 60, 20);
     }
     button("win.quit", "quit", quitproc, 20, 148, 50, 25, 0);
     button("win.preset", "preset", presetproc, 89, 148, 60, 25, 0);
     button("win.save", "save", savepreset, 160, 155, 38, 18, 0);
     button("win.load", "load", loadpreset, 202, 155, 38, 18, 0);
-    combobox("win.type", typeproc, 246, 148, 63, 300);
+    combobox(control(echotypeparameter), procs[echotypeparameter], 246, 148, 63, 300);
+    for (int index = placed; index < echoparametercount; index++)
+        extrarow(echoparameters()[index], control(index), procs[index],
+                 180 + (index - placed) * extrarowheight);
 
     openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);
 
     refreshcontrols(1);
-    for (const std::string& type : echoparameters()[echotypeparameter].items)
-        comboadd("win.type", type);
+    for (const std::string& type : listtexts(echoparameters()[echotypeparameter]))
+        comboadd(control(echotypeparameter), type);
     echoparams p = current();
-    comboselect("win.type", p.echotype);
+    comboselect(control(echotypeparameter), p.echotype);
     int slot;
     {
         writeguard guard;

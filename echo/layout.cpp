@@ -21,25 +21,20 @@ const echoparams& presetdefaults()
     return d;
 }
 
-void readtaps(linereader& in, echoparams& p, const echoparams& d)
+// The lines the table's rows hold, from first on (what they are follows from the rows).
+int readheld(linereader& in, int parameter::*line, int first, echoparams& p, const echoparams& d)
 {
-    for (int t = 1; t <= 4; t++) {
-        in.readsingle(p.tapvol[t], d.tapvol[t]);
-        in.readsingle(p.tapdelay[t], d.tapdelay[t]);
-        in.readsingle(p.tapfeedback[t], d.tapfeedback[t]);
-        in.readinteger(p.tapon[t], d.tapon[t]);
-    }
+    return readrecord(in, echoparameters(), line, first, p, d, echofields);
 }
 
-void writetaps(linewriter& out, const echoparams& p)
+int writeheld(linewriter& out, int parameter::*line, int first, const echoparams& p)
 {
-    for (int t = 1; t <= 4; t++) {
-        out.single(p.tapvol[t]);
-        out.single(p.tapdelay[t]);
-        out.single(p.tapfeedback[t]);
-        out.integer(p.tapon[t]);
-    }
+    return writerecord(out, echoparameters(), line, first, p, echofields);
 }
+
+// velmora.ini: the window's place, the taps' lines, the four preset slots, the slot in use, the
+// type, each slot's type; whatever the table adds goes after them.
+constexpr int placelines = 2, slotlines = 4 * 4 * 4, slottypelines = 4;
 
 } // namespace
 
@@ -51,7 +46,7 @@ echosettings readechosettings(std::string_view bytes)
     in.readinteger(ps.winx, 200);
     in.readinteger(ps.winy, 100);
     const echoparams& d = filedefaults();
-    readtaps(in, s.params, d);
+    int line = readheld(in, &parameter::iniline, 1 + placelines, s.params, d);
     // A slot holds what a preset does: the taps' defaults, but every tap off.
     for (int t = 1; t <= 4; t++) {
         for (int slot = 1; slot <= 4; slot++) {
@@ -62,9 +57,10 @@ echosettings readechosettings(std::string_view bytes)
         }
     }
     in.readinteger(ps.presetnum, 1);
-    in.readinteger(s.params.echotype, d.echotype);
+    line = readheld(in, &parameter::iniline, line + slotlines + 1, s.params, d);
     for (int slot = 1; slot <= 4; slot++)
         in.readinteger(ps.presettype[slot], presetdefaults().echotype);
+    readheld(in, &parameter::iniline, line + slottypelines, s.params, d);
     return s;
 }
 
@@ -74,7 +70,7 @@ std::string echosettingstext(const echosettings& s)
     const echopresets& ps = s.presets;
     out.integer(ps.winx);
     out.integer(ps.winy);
-    writetaps(out, s.params);
+    int line = writeheld(out, &parameter::iniline, 1 + placelines, s.params);
     for (int t = 1; t <= 4; t++) {
         for (int slot = 1; slot <= 4; slot++) {
             out.single(ps.presetvol[t][slot]);
@@ -84,24 +80,23 @@ std::string echosettingstext(const echosettings& s)
         }
     }
     out.integer(ps.presetnum);
-    out.integer(s.params.echotype);
+    line = writeheld(out, &parameter::iniline, line + slotlines + 1, s.params);
     for (int slot = 1; slot <= 4; slot++)
         out.integer(ps.presettype[slot]);
+    writeheld(out, &parameter::iniline, line + slottypelines, s.params);
     return out.bytes();
 }
 
+// A preset is the table's lines alone.
 void readmora(std::string_view bytes, echoparams& p)
 {
     linereader in(bytes);
-    const echoparams& d = presetdefaults();
-    readtaps(in, p, d);
-    in.readinteger(p.echotype, d.echotype);
+    readheld(in, &parameter::presetline, 1, p, presetdefaults());
 }
 
 std::string moratext(const echoparams& p)
 {
     linewriter out;
-    writetaps(out, p);
-    out.integer(p.echotype);
+    writeheld(out, &parameter::presetline, 1, p);
     return out.bytes();
 }

@@ -10,23 +10,39 @@
 namespace {
 
 // The gain lists hold "20" .. "-20" from entry 1 of 101, the frequency list "2000" .. "500"
-// from entry 0 of 101; the editor adds the orders "1" .. "5" and the types one by one.
+// from entry 0 of 101; the editor adds the orders "1" .. "5" and the types one by one. The
+// texts start empty, which reads as none of the editor's values.
 std::vector<parameter> maketable()
 {
     auto gain = [](const char* word, int ini, int preset) {
-        return parameter{word, word, paramkind::stepped, paramunit::db, -20, 20, 1, true,
-                         0, 0, 0, false, {}, ini, preset, {1, 101}, enginemap::text};
+        return stepped(word, word, paramunit::db, -eqgainlimit, eqgainlimit, 1)
+            .descends()
+            .defaults(0)
+            .start(0, false)
+            .lines(ini, preset)
+            .layout(1, 101)
+            .maps(enginemap::text);
     };
     return {
         gain("low", 4, 1),
         gain("mid", 5, 2),
         gain("high", 6, 3),
-        {"midfreq", "midfreq", paramkind::stepped, paramunit::hz, 500, 2000, 25, true, 800, 800,
-         0, false, {}, 7, 4, {0, 101}, enginemap::text, true},
-        {"order", "order", paramkind::stepped, paramunit::none, 1, 5, 1, false, 1, 1, 1, true,
-         {}, 9, 6, {}, enginemap::integer},
-        {"type", "type", paramkind::choice, paramunit::none, 0, 2, 1, false, 2, 2, 2, true,
-         {"off", "equal", "cross"}, 10, 7, {}, enginemap::typefromzero},
+        stepped("midfreq", "midfreq", paramunit::hz, eqmidfreqmin, eqmidfreqmax, eqmidfreqstep)
+            .descends()
+            .defaults(800, 800)
+            .start(0, false)
+            .lines(7, 4)
+            .layout(0, 101)
+            .maps(enginemap::text)
+            .logscale(),
+        stepped("order", "order", paramunit::none, 1, eqmaxorder, 1)
+            .defaults(1)
+            .lines(9, 6)
+            .maps(enginemap::integer),
+        choice("type", "type", {"off", "equal", "cross"})
+            .defaults(2)
+            .lines(10, 7)
+            .maps(enginemap::typefromzero),
         gain("gain", 8, 5),
     };
 }
@@ -50,6 +66,9 @@ auto& textof(params& p, int index)
 }
 
 } // namespace
+
+std::string& eqtextof(eqparams& p, int index) { return textof(p, index); }
+const std::string& eqtextof(const eqparams& p, int index) { return textof(p, index); }
 
 const std::vector<parameter>& eqparameters()
 {
@@ -125,6 +144,16 @@ double eqplugindefault(int index)
     return index == eqtype ? 1.0 : eqparameters()[static_cast<size_t>(index)].filedefault;
 }
 
+std::vector<fieldref> eqfields(eqparams& p)
+{
+    std::vector<fieldref> f(eqparametercount);
+    for (int index : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain})
+        f[index].text = &textof(p, index);
+    f[eqorder].integer = &p.order;
+    f[eqtype].integer = &p.type;
+    return f;
+}
+
 std::vector<double> eqvalues(const eqparams& p)
 {
     std::vector<double> v(eqparametercount);
@@ -150,5 +179,5 @@ eqparams eqdefaults(double parameter::*which)
 
 eqparams eqstartparams()
 {
-    return eqparams{{}, {}, {}, {}, {}, 0.0f, 0.0f, 0.0f, 1.0f, 0, 1, 2};
+    return eqstartvalues();
 }

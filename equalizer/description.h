@@ -13,6 +13,12 @@
 constexpr int eqparametercount = 7;
 enum eqparameter : int { eqlow, eqmid, eqhigh, eqmidfreq, eqorder, eqtype, eqgain };
 
+// The editor's limits: each gain -eqgainlimit .. eqgainlimit dB in steps of 1, the mid
+// frequency in Hz, the order (sections per cascade) 1 .. eqmaxorder.
+constexpr double eqgainlimit = 20;
+constexpr double eqmidfreqmin = 500, eqmidfreqmax = 2000, eqmidfreqstep = 25;
+constexpr int eqmaxorder = 5;
+
 const std::vector<parameter>& eqparameters();
 const effectdescription& eqdescription();
 
@@ -33,6 +39,15 @@ void seteqnumber(eqparams& p, int index, double value);
 // A fresh LV2 or VST3 plug-in's value: flat, type equal with every gain at 0 dB, passing
 // the input through; otherwise the table's file default.
 double eqplugindefault(int index);
+
+// The text that holds a gain or the mid frequency (index one of eqlow, eqmid, eqhigh,
+// eqmidfreq, eqgain).
+std::string& eqtextof(eqparams& p, int index);
+const std::string& eqtextof(const eqparams& p, int index);
+
+// Where each parameter of the table lives in p, in the table's order, for the files: the
+// gains' and the mid frequency's texts, the order and the type.
+std::vector<fieldref> eqfields(eqparams& p);
 
 std::vector<double> eqvalues(const eqparams& p);
 void seteqvalues(eqparams& p, const std::vector<double>& values);

@@ -3,9 +3,11 @@
 // Every choice changes the parameters as one update, heard at the next sample.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/values.h"
@@ -22,8 +24,17 @@
 
 namespace {
 
-std::array<std::string, 101> gainlist; // entry 0 empty, then "20" .. "-20", dB
-std::array<std::string, 101> freqlist; // "2000" .. "500" in 61 entries, Hz
+// The parameters the window has places of its own for. One added to the table after them gets
+// a row of its own below (extrarow).
+constexpr int placed = eqgain + 1;
+
+// Each parameter's list as the table lays it out: entry 0 empty, then "20" .. "-20" dB for a
+// gain; "2000" .. "500" Hz; the orders "1" .. "5"; the types. Made by editorlists, before the
+// editor's thread needs them.
+std::vector<std::vector<std::string>> lists;
+
+// The control of each parameter: "win." and its symbol.
+std::string control(int index) { return std::string("win.") + eqparameters()[index].symbol; }
 
 // Every change is one update under the writer lock: a new design, or for the output gain
 // alone the gain without one, so that the filters keep their memory.
@@ -66,101 +77,77 @@ void showtext(const std::string& box, const stringarray& list, const std::string
 void selectall()
 {
     eqparams p = current();
-    showtext("win.low", gainlist, p.lowtext, textvalue(p.lowtext));
-    showtext("win.mid", gainlist, p.midtext, textvalue(p.midtext));
-    showtext("win.high", gainlist, p.hightext, textvalue(p.hightext));
-    showtext("win.midfreq", freqlist, p.midfreqtext, tointeger(textvalue(p.midfreqtext)));
-    showtext("win.gain", gainlist, p.gaintext, textvalue(p.gaintext));
+    for (int index : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain}) {
+        const std::string& text = eqtextof(p, index);
+        const double heard = index == eqmidfreq ? tointeger(textvalue(text)) : textvalue(text);
+        showtext(control(index), lists[index], text, heard);
+    }
     {
         writeguard guard;
         numericfromtexts(eq);
     }
-    comboselect("win.order", p.order);
-    comboselect("win.type", p.type + 1);
+    comboselect(control(eqorder), p.order);
+    comboselect(control(eqtype), p.type + 1);
+    for (int index = placed; index < eqparametercount; index++) {
+        const parameter& param = eqparameters()[index];
+        const double value = eqvalue(p, index);
+        if (param.kind == paramkind::toggle) {
+            if (value == 1)
+                guicheck(control(index));
+            else
+                guiuncheck(control(index));
+        } else if (param.map == enginemap::text) {
+            showtext(control(index), lists[index], eqtextof(p, index), value);
+        } else {
+            const std::vector<double> values = listvalues(param);
+            const auto at = std::find(values.begin(), values.end(), value);
+            comboselect(control(index), at == values.end() ? 0 : static_cast<int>(at - values.begin()) + 1);
+        }
+    }
 }
 
 void refreshcontrols()
 {
     selectall();
-    guisetfocus("win.gain");
+    guisetfocus(control(eqgain));
 }
 
 void quitproc() { userclose(); }
 
-void lowproc()
+// What a choice in the control of a parameter changes: a gain's or the mid frequency's text
+// and the number that follows from it, or the order or the type by the item's place. Nothing
+// changes when no item is chosen. Every change but the output gain's redesigns.
+void chosenproc(int index)
 {
-    std::string text = combogettext("win.low", gainlist);
-    if (text.empty())
+    const std::string box = control(index);
+    if (eqparameters()[index].kind == paramkind::toggle) {
+        changeeq([&](eqparams& p) { seteqvalue(p, index, eqvalue(p, index) == 1 ? 0 : 1); });
+        selectall();
         return;
-    changeeq([&](eqparams& p) {
-        p.lowtext = text;
-        p.lowg = dbgain(textvalue(text));
-    });
-}
-
-void midproc()
-{
-    std::string text = combogettext("win.mid", gainlist);
-    if (text.empty())
+    }
+    if (eqparameters()[index].map == enginemap::text) {
+        std::string text = combogettext(box, lists[index]);
+        if (text.empty())
+            return;
+        changeeq(
+            [&](eqparams& p) {
+                eqtextof(p, index) = text;
+                seteqnumber(p, index, textvalue(text));
+            },
+            index != eqgain);
         return;
-    changeeq([&](eqparams& p) {
-        p.midtext = text;
-        p.midg = dbgain(textvalue(text));
-    });
-}
-
-void highproc()
-{
-    std::string text = combogettext("win.high", gainlist);
-    if (text.empty())
-        return;
-    changeeq([&](eqparams& p) {
-        p.hightext = text;
-        p.highg = dbgain(textvalue(text));
-    });
-}
-
-void midfreqproc()
-{
-    std::string text = combogettext("win.midfreq", freqlist);
-    if (text.empty())
-        return;
-    changeeq([&](eqparams& p) {
-        p.midfreqtext = text;
-        p.midfreq = tointeger(textvalue(text));
-    });
-}
-
-void orderproc()
-{
-    int order = 0;
-    combogetindex("win.order", order);
-    if (order == 0)
-        return;
-    changeeq([&](eqparams& p) { p.order = order; });
-}
-
-void typeproc()
-{
+    }
     int item = 0;
-    combogetindex("win.type", item);
+    combogetindex(box, item);
     if (item == 0)
         return;
-    changeeq([&](eqparams& p) { p.type = item - 1; });
+    const double value = listvalues(eqparameters()[index])[item - 1];
+    changeeq([&](eqparams& p) { seteqvalue(p, index, value); });
 }
 
-void gainproc()
-{
-    std::string text = combogettext("win.gain", gainlist);
-    if (text.empty())
-        return;
-    changeeq(
-        [&](eqparams& p) {
-            p.gaintext = text;
-            p.outgain = dbgain(textvalue(text));
-        },
-        false);
-}
+// Each parameter's control has a procedure of its own that names its parameter.
+const std::array<guiproc, eqparametercount> procs =
+    indexprocs<chosenproc>(std::make_integer_sequence<int, eqparametercount>{});
 
 void loadpreset() { loadpresetfile(brinkind, toolkitdialogs(), presetfolder()); }
 void savepreset() { savepresetfile(brinkind, toolkitdialogs(), presetfolder()); }
@@ -169,23 +156,16 @@ void savepreset() { savepresetfile(brinkind, toolkitdialogs(), presetfolder()); 
 // own (guitakekey), so they never reach a box as typed text.
 bool pressed(int key) { return guikeypressed(key) != 0 && GetForegroundWindow() == guihandle("win"); }
 
-// A list as the parameters' table lays it out; the four gains share one.
-void filllist(std::array<std::string, 101>& list, int parameter)
-{
-    std::vector<std::string> texts = listtexts(eqparameters()[parameter]);
-    for (size_t i = 0; i < list.size(); i++)
-        list[i] = i < texts.size() ? texts[i] : std::string();
-}
-
 } // namespace
 
 const int editorwidth = 300;
-const int editorheight = 150;
+const int editorheight = 150 + (eqparametercount - placed) * extrarowheight;
 
 void editorlists()
 {
-    filllist(gainlist, eqlow);
-    filllist(freqlist, eqmidfreq);
+    lists.clear();
+    for (const parameter& p : eqparameters())
+        lists.push_back(p.kind == paramkind::toggle ? std::vector<std::string>() : listtexts(p));
 }
 
 void buildeditor(windowplace place)
@@ -198,32 +178,34 @@ void buildeditor(windowplace place)
     statictext("win.tlow", "low", 20, 4, 50, 16, 0);
     statictext("win.tmid", "mid", 80, 4, 50, 16, 0);
     statictext("win.thigh", "high", 140, 4, 50, 16, 0);
-    combobox("win.low", lowproc, 20, 23, 50, 300);
-    combobox("win.mid", midproc, 80, 23, 50, 300);
-    combobox("win.high", highproc, 140, 23, 50, 300);
+    combobox(control(eqlow), procs[eqlow], 20, 23, 50, 300);
+    combobox(control(eqmid), procs[eqmid], 80, 23, 50, 300);
+    combobox(control(eqhigh), procs[eqhigh], 140, 23, 50, 300);
     statictext("win.tmidfreq", "midfreq", 216, 4, 50, 16, 0);
-    combobox("win.midfreq", midfreqproc, 216, 23, 60, 300);
+    combobox(control(eqmidfreq), procs[eqmidfreq], 216, 23, 60, 300);
     statictext("win.ttype", "type", 216, 53, 50, 16, 0);
-    combobox("win.type", typeproc, 216, 72, 60, 300);
+    combobox(control(eqtype), procs[eqtype], 216, 72, 60, 300);
     statictext("win.torder", "order", 80, 53, 50, 16, 0);
     statictext("win.tgain", "gain", 140, 53, 50, 16, 0);
-    combobox("win.order", orderproc, 80, 72, 50, 300);
-    combobox("win.gain", gainproc, 140, 72, 50, 300);
+    combobox(control(eqorder), procs[eqorder], 80, 72, 50, 300);
+    combobox(control(eqgain), procs[eqgain], 140, 72, 50, 300);
+    for (int index = placed; index < eqparametercount; index++)
+        extrarow(eqparameters()[index], control(index), procs[index],
+                 120 + (index - placed) * extrarowheight);
 
     openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);
     guitakekey('L', 1);
     guitakekey('S', 1);
 
-    combofill("win.low", gainlist);
-    combofill("win.mid", gainlist);
-    combofill("win.high", gainlist);
-    combofill("win.midfreq", freqlist);
-    combofill("win.gain", gainlist);
-    for (const std::string& order : listtexts(eqparameters()[eqorder]))
-        comboadd("win.order", order);
-    for (const std::string& type : listtexts(eqparameters()[eqtype]))
-        comboadd("win.type", type);
+    for (int index : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain})
+        combofill(control(index), lists[index]);
+    for (int index : {eqorder, eqtype})
+        for (const std::string& item : lists[index])
+            comboadd(control(index), item);
+    for (int index = placed; index < eqparametercount; index++)
+        if (eqparameters()[index].kind != paramkind::toggle)
+            combofill(control(index), lists[index]);
     selectall();
     {
         writeguard guard;
@@ -231,7 +213,7 @@ void buildeditor(windowplace place)
     }
     // Whatever font Wine gives, the labels and list items fit their places.
     fitfonts("win", 8);
-    guisetfocus("win.gain");
+    guisetfocus(control(eqgain));
 }
 
 // "L" first, then "S", both in the same pass when both were pressed.

@@ -21,28 +21,19 @@ const eqparams& presetdefaults()
     return d;
 }
 
-// The part both files share, in the same order.
-void readbands(linereader& in, eqparams& p, const eqparams& d)
+// The lines the table's rows hold, from first on: the part both files share.
+int readheld(linereader& in, int parameter::*line, int first, eqparams& p, const eqparams& d)
 {
-    in.readtext(p.lowtext, d.lowtext);
-    in.readtext(p.midtext, d.midtext);
-    in.readtext(p.hightext, d.hightext);
-    in.readtext(p.midfreqtext, d.midfreqtext);
-    in.readtext(p.gaintext, d.gaintext);
-    in.readinteger(p.order, d.order);
-    in.readinteger(p.type, d.type);
+    return readrecord(in, eqparameters(), line, first, p, d, eqfields);
 }
 
-void writebands(linewriter& out, const eqparams& p)
+int writeheld(linewriter& out, int parameter::*line, int first, const eqparams& p)
 {
-    out.line(p.lowtext);
-    out.line(p.midtext);
-    out.line(p.hightext);
-    out.line(p.midfreqtext);
-    out.line(p.gaintext);
-    out.integer(p.order);
-    out.integer(p.type);
+    return writerecord(out, eqparameters(), line, first, p, eqfields);
 }
+
+// velbrin.ini: the output gain's linear form and the window's place, then the table's lines.
+constexpr int ownlines = 3;
 
 } // namespace
 
@@ -55,7 +46,7 @@ void readeqsettings(std::string_view bytes, eqparams& p, windowplace& w)
     in.readsingle(p.outgain, d.outgain);
     in.readinteger(w.winx, 200);
     in.readinteger(w.winy, 100);
-    readbands(in, p, d);
+    readheld(in, &parameter::iniline, 1 + ownlines, p, d);
 }
 
 std::string eqsettingstext(const eqparams& p, const windowplace& w)
@@ -64,20 +55,20 @@ std::string eqsettingstext(const eqparams& p, const windowplace& w)
     out.single(p.outgain);
     out.integer(w.winx);
     out.integer(w.winy);
-    writebands(out, p);
+    writeheld(out, &parameter::iniline, 1 + ownlines, p);
     return out.bytes();
 }
 
 void readbrin(std::string_view bytes, eqparams& p)
 {
     linereader in(bytes);
-    readbands(in, p, presetdefaults());
+    readheld(in, &parameter::presetline, 1, p, presetdefaults());
 }
 
 std::string brintext(const eqparams& p)
 {
     linewriter out;
-    writebands(out, p);
+    writeheld(out, &parameter::presetline, 1, p);
     return out.bytes();
 }
 

@@ -4,7 +4,16 @@
 
 #include <cmath>
 
-eqparams eq = {{}, {}, {}, {}, {}, 0.0f, 0.0f, 0.0f, 1.0f, 0, 1, 2};
+eqparams eqstartvalues()
+{
+    eqparams p{};
+    p.outgain = 1.0f;
+    p.order = 1;
+    p.type = 2;
+    return p;
+}
+
+eqparams eq = eqstartvalues();
 
 float dbgain(double db)
 {
@@ -22,5 +31,5 @@ void numericfromtexts(eqparams& p)
 
 void eqstartup()
 {
-    eq = eqparams{{}, {}, {}, {}, {}, 0.0f, 0.0f, 0.0f, 1.0f, 0, 1, 2};
+    eq = eqstartvalues();
 }

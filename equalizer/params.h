@@ -28,6 +28,9 @@ float dbgain(double db);
 // lowg, midg, highg, outgain and midfreq from their texts; an unreadable text counts as 0.
 void numericfromtexts(eqparams& p);
 
-// The values of module start: empty texts, outgain 1.0, order 1, type 2. The design is not
-// run, so until one is every filtered sample is 0.0.
+// The values of module start: empty texts, outgain 1.0, order 1, type 2; the other numbers 0.
+eqparams eqstartvalues();
+
+// Sets eq to the values of module start. The design is not run, so until one is every
+// filtered sample is 0.0.
 void eqstartup();

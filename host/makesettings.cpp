@@ -1,14 +1,21 @@
 // makesettings: writes one settings or preset file of either effect from name=value arguments,
 // every value not named keeping the default that reading an empty file gives. The files are
 // written by the effects' own writers, so scripts and the factory presets never spell out a
-// layout by hand. The layout follows from the file's name:
+// layout by hand. The layout follows from the file's name; the names are the symbols of the
+// effect's table, in its units (those of "--params" and of the other plug-in formats):
 //
-//   velmora.ini, *.mora   type=off|combine|serial|<n>  tap<t>=vol,delay,feedback[,on]  tap<t>=off
-//                         velmora.ini only: winx= winy= presetnum= slot<s>=<type>
+//   velmora.ini, *.mora   type=off|combine|serial|<list position>  tap<t>on= tap<t>vol= (percent)
+//                         tap<t>delay= (ms) tap<t>feedback= (percent)
+//                         velmora.ini only: winx= winy= presetnum= slot<s>=<type's number>
 //                                           slot<s>.tap<t>=vol,delay,feedback,on
 //   velbrin.ini, *.brin   low= mid= high= midfreq= gain= (kept as the texts given)
 //                         order=<n> type=off|equal|cross|<n>
 //                         velbrin.ini only: outgain= winx= winy=
+//
+// The older form of a tap is read too, so that scripts written for it keep working:
+// tap<t>=vol,delay,feedback[,on] with volume and feedback as factors (1.6 for 160 percent), or
+// tap<t>=off. Where it is used, a numeric type is the file's own number, as it was in that
+// form (type=0 is silence, type=2 combine).
 //
 // Values are not limited to what the editors offer: a file may hold anything, and so may
 // what this writes. Nothing is written when an argument is refused.
@@ -16,9 +23,8 @@
 //   makesettings --params <velmora.ini|*.mora|velbrin.ini|*.brin>
 //
 // reads such a file as the DLL does and prints one symbol=value line per parameter, in the
-// effect's table's order and units (the symbols and values of the effect's other plug-in
-// formats), so a setting carries over and a test can set a host. A value outside what the
-// editor offers is printed as it is, with a note on the error output.
+// effect's table's order and units, so a setting carries over and a test can set a host. A
+// value outside what the editor offers is printed as it is, with a note on the error output.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -102,12 +108,21 @@ int32_t integer(const std::string& arg, const std::string& text)
     return static_cast<int32_t>(v);
 }
 
-// A type by its editor name or its number.
-int32_t typevalue(const std::string& arg, const std::string& text,
-                  const std::vector<std::string>& names, int32_t first)
+// A choice by its editor name (any case), or a number.
+double tablevalue(const std::string& arg, const parameter& p, const std::string& text)
 {
-    for (size_t i = 0; i < names.size(); i++)
-        if (lower(text) == names[i])
+    for (size_t i = 0; i < p.items.size(); i++)
+        if (lower(text) == p.items[i])
+            return static_cast<double>(i);
+    return number(arg, text);
+}
+
+// A type by its editor name or the file's own number: the name's list position plus first.
+int32_t typevalue(const std::string& arg, const std::string& text, const parameter& type,
+                  int32_t first)
+{
+    for (size_t i = 0; i < type.items.size(); i++)
+        if (lower(text) == type.items[i])
             return first + static_cast<int32_t>(i);
     return integer(arg, text);
 }
@@ -161,21 +176,48 @@ void setslottap(const std::string& arg, const std::string& value, echopresets& p
     ps.preseton[t][slot] = single(arg, f[3]);
 }
 
-const std::vector<std::string>& echotypes = echoparameters()[echotypeparameter].items;
-const std::vector<std::string>& eqtypes = eqparameters()[eqtype].items;
+const parameter& echotype = echoparameters()[echotypeparameter];
+
+// Whether the arguments use the older form of a tap (tap<t>=..., slot<s>.tap<t>=...).
+bool olderform(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        std::string key = lower(arg.substr(0, arg.find('=')));
+        size_t dot = key.find('.');
+        if (indexafter(key, "tap") || (dot != std::string::npos && indexafter(key.substr(dot + 1), "tap")))
+            return true;
+    }
+    return false;
+}
+
+// A table value of velmora as the editor would set it; the engine's value (a factor, a delay)
+// must fit single precision.
+void setechoparameter(const std::string& arg, const std::string& value, echoparams& p, int index)
+{
+    const parameter& param = echoparameters()[index];
+    const double v = tablevalue(arg, param, value);
+    const double engine = param.map == enginemap::percentsingle ? v / 100.0 : v;
+    if (std::isfinite(engine) && std::fabs(engine) > 3.4028234663852886e38)
+        refuse(arg, "\"" + value + "\" is beyond single precision");
+    setechovalue(p, index, v);
+}
 
 std::string echofile(layout kind, const std::vector<std::string>& args)
 {
     echosettings s = readechosettings({});
     if (kind == layout::mora)
         readmora({}, s.params); // a preset's own defaults: the type is "off" there
+    const bool older = olderform(args);
     for (const std::string& arg : args) {
         size_t eq = arg.find('=');
         std::string key = lower(arg.substr(0, eq)), value = arg.substr(eq + 1);
         bool ini = kind == layout::echoini;
         size_t dot = key.find('.');
-        if (key == "type")
-            s.params.echotype = typevalue(arg, value, echotypes, 1);
+        const parameter* param = findparameter(echodescription(), key);
+        if (key == echotype.symbol && older)
+            s.params.echotype = typevalue(arg, value, echotype, 1);
+        else if (param)
+            setechoparameter(arg, value, s.params, static_cast<int>(param - &echoparameters()[0]));
         else if (int t = indexafter(key, "tap"))
             settap(arg, value, s.params, t);
         else if (ini && key == "winx")
@@ -185,7 +227,7 @@ std::string echofile(layout kind, const std::vector<std::string>& args)
         else if (ini && key == "presetnum")
             s.presets.presetnum = integer(arg, value);
         else if (int slot = ini ? indexafter(key, "slot") : 0)
-            s.presets.presettype[slot] = typevalue(arg, value, echotypes, 1);
+            s.presets.presettype[slot] = typevalue(arg, value, echotype, 1);
         else if (ini && dot != std::string::npos && indexafter(key.substr(0, dot), "slot") &&
                  indexafter(key.substr(dot + 1), "tap"))
             setslottap(arg, value, s.presets, indexafter(key.substr(0, dot), "slot"),
@@ -196,6 +238,8 @@ std::string echofile(layout kind, const std::vector<std::string>& args)
     return kind == layout::mora ? moratext(s.params) : echosettingstext(s);
 }
 
+// velbrin's table values go into the file as they are: a text as given, an integer (or a
+// choice by its name) as the file's own number, which is the table's value.
 std::string eqfile(layout kind, const std::vector<std::string>& args)
 {
     eqparams p{};
@@ -204,25 +248,19 @@ std::string eqfile(layout kind, const std::vector<std::string>& args)
         readeqsettings({}, p, w);
     else
         readbrin({}, p);
+    const std::vector<fieldref> fields = eqfields(p);
     for (const std::string& arg : args) {
         size_t eq = arg.find('=');
         std::string key = lower(arg.substr(0, eq)), value = arg.substr(eq + 1);
         bool ini = kind == layout::eqini;
-        if (key == "low")
-            p.lowtext = value;
-        else if (key == "mid")
-            p.midtext = value;
-        else if (key == "high")
-            p.hightext = value;
-        else if (key == "midfreq")
-            p.midfreqtext = value;
-        else if (key == "gain")
-            p.gaintext = value;
-        else if (key == "order")
-            p.order = integer(arg, value);
-        else if (key == "type")
-            p.type = typevalue(arg, value, eqtypes, 0);
-        else if (ini && key == "outgain")
+        const parameter* param = findparameter(eqdescription(), key);
+        if (param) {
+            const fieldref& f = fields[static_cast<size_t>(param - &eqparameters()[0])];
+            if (f.text)
+                *f.text = value;
+            else
+                *f.integer = typevalue(arg, value, *param, 0);
+        } else if (ini && key == "outgain")
             p.outgain = single(arg, value);
         else if (ini && key == "winx")
             w.winx = integer(arg, value);
@@ -286,19 +324,39 @@ int params(const std::string& path, layout kind)
     return 0;
 }
 
+// One effect's names as the table gives them: symbol=<names> or symbol=<min..max unit>.
+std::string tableusage(const std::vector<parameter>& table)
+{
+    std::string out, line = "   ";
+    for (const parameter& p : table) {
+        std::string range;
+        for (const std::string& item : p.items)
+            range += (range.empty() ? "" : "|") + item;
+        if (p.items.empty())
+            range = valuetext(p.min) + ".." + valuetext(p.max) + unittext(p.unit);
+        const std::string word = " " + std::string(p.symbol) + "=" + range;
+        if (line.size() + word.size() > 90) {
+            out += line + "\n";
+            line = "   ";
+        }
+        line += word;
+    }
+    return out + line + "\n";
+}
+
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: makesettings <velmora.ini|name.mora> [type=off|combine|serial]"
-                 " [tap<1-4>=vol,delay,feedback[,on]|off] ...\n"
-                 "       makesettings <velbrin.ini|name.brin> [low=dB] [mid=dB] [high=dB]"
-                 " [midfreq=Hz] [gain=dB] [order=1-5] [type=off|equal|cross]\n"
+                 "usage: makesettings <velmora.ini|name.mora> [symbol=value] ...\n%s"
+                 "       makesettings <velbrin.ini|name.brin> [symbol=value] ...\n%s"
                  "velmora.ini also takes winx= winy= presetnum= slot<1-4>=type"
                  " slot<1-4>.tap<1-4>=vol,delay,feedback,on;\n"
                  "velbrin.ini also takes outgain= winx= winy=. Values not named keep their"
                  " defaults.\n"
+                 "The older tap<1-4>=vol,delay,feedback[,on]|off (factors) is read too.\n"
                  "       makesettings --params <velmora.ini|name.mora|velbrin.ini|name.brin>"
-                 " prints symbol=value for each parameter\n");
+                 " prints symbol=value for each parameter\n",
+                 tableusage(echoparameters()).c_str(), tableusage(eqparameters()).c_str());
 }
 
 } // namespace

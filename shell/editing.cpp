@@ -85,3 +85,13 @@ std::string presetfolder()
 }
 
 const presetdialogs& toolkitdialogs() { return dialogs; }
+
+void extrarow(const parameter& p, const std::string& control, guiproc proc, int y)
+{
+    if (p.kind == paramkind::toggle) {
+        checkbox(control, p.name, proc, 20, y, 200, 20);
+        return;
+    }
+    statictext(control + ".name", p.name, 20, y + 3, 120, 16, 0);
+    combobox(control, proc, 150, y, 80, 300);
+}

@@ -12,16 +12,18 @@
 #include "equalizer/params.h"
 #include "formats/velplugin.h"
 #include "formats/velbrin/presets.h"
+#include "formats/velbrin/table.h"
 
 START_NAMESPACE_DISTRHO
 
 class velbrinplugin : public effectplugin<eqparametercount, velbrinpreset> {
 public:
     velbrinplugin()
-        : effectplugin(eqparameters(), velbrinpresets, velbrinpresetcount)
+        : effectplugin(velbrintable(), velbrinpresets, velbrinpresetcount)
     {
+        // Set as a host sets them, so that the latency of the fresh values is told.
         for (uint32_t i = 0; i < eqparametercount; ++i)
-            setParameterValue(i, static_cast<float>(eqplugindefault(static_cast<int>(i))));
+            setParameterValue(i, static_cast<float>(velbrintable()[i].filedefault));
         makeeq(getSampleRate());
     }
 
@@ -45,15 +47,6 @@ protected:
             telllatency(liveeq::latencyof(static_cast<int32_t>(value(eqorder)), static_cast<int32_t>(value(eqtype)),
                                          enginerate(getSampleRate())));
         changed.store(true, std::memory_order_release);
-    }
-
-    void initParameter(uint32_t index, Parameter& parameter) override
-    {
-        effectplugin::initParameter(index, parameter);
-        // The bypass after the table keeps DPF's default (off): a host sets its switch to the
-        // default it is told, and only a change from there reaches the plug-in.
-        if (index < eqparametercount)
-            parameter.ranges.def = static_cast<float>(eqplugindefault(static_cast<int>(index)));
     }
 
     void sampleRateChanged(double rate) override

@@ -10,6 +10,7 @@
 #include "formats/ui/editor.h"
 #include "formats/ui/measure.h"
 #include "formats/velbrin/presets.h"
+#include "formats/velbrin/table.h"
 
 START_NAMESPACE_DISTRHO
 
@@ -34,27 +35,10 @@ constexpr double dbrange = 24; // the graph shows -24 .. +24 dB
 
 } // namespace
 
-namespace {
-
-// The table with a fresh instance's values as its defaults (flat), as the plug-in tells hosts:
-// a double click returns a control there.
-const std::vector<parameter>& plugintable()
-{
-    static const std::vector<parameter> table = [] {
-        std::vector<parameter> t = eqparameters();
-        for (size_t i = 0; i < t.size(); ++i)
-            t[i].filedefault = eqplugindefault(static_cast<int>(i));
-        return t;
-    }();
-    return table;
-}
-
-} // namespace
-
 class velbrinui : public effecteditor {
 public:
     velbrinui()
-        : effecteditor(plugintable(), {{eqlow, eqmid, eqhigh, eqmidfreq}, {eqorder, eqtype, eqgain}},
+        : effecteditor(velbrintable(), {{eqlow, eqmid, eqhigh, eqmidfreq}, {eqorder, eqtype, eqgain}},
                        factorypresets(), 260)
         , frequencies(logfrequencies(361))
     {

@@ -5,25 +5,22 @@
 #include <DistrhoPlugin.hpp>
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 
 #include "echo/description.h"
 #include "echo/engine.h"
 #include "formats/velplugin.h"
 #include "formats/velmora/presets.h"
-#include "formats/velmora/starter.h"
+#include "formats/velmora/table.h"
 
 START_NAMESPACE_DISTRHO
 
 class velmoraplugin : public effectplugin<echopluginparametercount, velmorapreset> {
 public:
     velmoraplugin()
-        : effectplugin(echopluginparameters(), velmorapresets, velmorapresetcount)
+        : effectplugin(velmoratable(), velmorapresets, velmorapresetcount)
         , engine(new echoengine(enginerate(getSampleRate()), echomode::live))
     {
-        for (const velmorastartervalue& s : velmorastarter)
-            setParameterValue(index(s.symbol), s.value);
         engine->update(toparams(), mix());
     }
 
@@ -42,19 +39,10 @@ protected:
         changed.store(true, std::memory_order_release);
     }
 
-    // A fresh instance is the starter setting, and so is the host's default of each parameter.
-    void initParameter(uint32_t i, DISTRHO::Parameter& parameter) override
-    {
-        effectplugin::initParameter(i, parameter);
-        for (const velmorastartervalue& s : velmorastarter)
-            if (index(s.symbol) == i)
-                parameter.ranges.def = s.value;
-    }
-
     // A factory preset sounds as in the DLL: what the DLL does not have goes back to its default.
     void loadProgram(uint32_t i) override
     {
-        const std::vector<parameter>& table = echopluginparameters();
+        const std::vector<parameter>& table = velmoratable();
         for (uint32_t p = echoparametercount; p < echopluginparametercount; ++p)
             setParameterValue(p, static_cast<float>(table[p].filedefault));
         effectplugin::loadProgram(i);
@@ -90,15 +78,6 @@ protected:
     }
 
 private:
-    static uint32_t index(const char* symbol)
-    {
-        const std::vector<parameter>& table = echopluginparameters();
-        for (uint32_t i = 0; i < table.size(); ++i)
-            if (std::strcmp(table[i].symbol, symbol) == 0)
-                return i;
-        return 0;
-    }
-
     float mix() const { return static_cast<float>(value(echomixparameter) / 100.0); }
 
     // What the DLL's engine holds once its editor (or a settings file) has set these values:

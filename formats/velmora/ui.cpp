@@ -11,7 +11,7 @@
 #include "formats/ui/editor.h"
 #include "formats/ui/measure.h"
 #include "formats/velmora/presets.h"
-#include "formats/velmora/starter.h"
+#include "formats/velmora/table.h"
 
 START_NAMESPACE_DISTRHO
 
@@ -44,28 +44,12 @@ std::vector<std::vector<int>> rows()
 
 constexpr double floordb = -60; // the train's level is drawn from here up
 
-// The plug-ins' table (the DLL's parameters, then each tap's sync and the mix, in rows of their
-// own below the DLL editor's), with a fresh instance's values as its defaults (the Windows
-// package's starter setting), as the plug-in tells hosts: a double click returns a control there.
-const std::vector<parameter>& plugintable()
-{
-    static const std::vector<parameter> table = [] {
-        std::vector<parameter> t = echopluginparameters();
-        for (parameter& p : t)
-            for (const velmorastartervalue& s : velmorastarter)
-                if (std::string(s.symbol) == p.symbol)
-                    p.filedefault = s.value;
-        return t;
-    }();
-    return table;
-}
-
 } // namespace
 
 class velmoraui : public effecteditor {
 public:
     velmoraui()
-        : effecteditor(plugintable(), rows(), factorypresets(), 220)
+        : effecteditor(velmoratable(), rows(), factorypresets(), 220)
     {
     }
 

@@ -164,21 +164,20 @@ TEST(echo_description, every_list_value_converts_both_ways_bit_for_bit)
             EXPECT_EQ(echovalue(set, i), v) << p.symbol << " " << v;
 
             echoparams editor = readechosettings("").params;
-            const int t = 1 + (i - 1) / 4;
+            const fieldref field = echofields(editor)[static_cast<size_t>(i)];
             const double number = textvalue(valuetext(v));
             switch (p.map) {
             case enginemap::percentsingle:
-                (i - 1) % 4 == 1 ? editor.tapvol[t] = static_cast<float>(number / 100.0)
-                                 : editor.tapfeedback[t] = static_cast<float>(number / 100.0);
+                *field.single = static_cast<float>(number / 100.0);
                 break;
             case enginemap::single:
-                editor.tapdelay[t] = static_cast<float>(number);
+                *field.single = static_cast<float>(number);
                 break;
             case enginemap::onflag:
-                editor.tapon[t] = v == 1 ? 1 : 0;
+                *field.integer = v == 1 ? 1 : 0;
                 break;
             case enginemap::typefromone:
-                editor.echotype = static_cast<int32_t>(v) + 1;
+                *field.integer = static_cast<int32_t>(v) + 1;
                 break;
             default:
                 FAIL() << p.symbol;

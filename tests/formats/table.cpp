@@ -11,7 +11,8 @@
 #include "common/description.h"
 #include "echo/description.h"
 #include "equalizer/description.h"
-#include "formats/velmora/starter.h"
+#include "formats/velbrin/table.h"
+#include "formats/velmora/table.h"
 
 int main(int argc, char** argv)
 {
@@ -20,14 +21,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool echo = std::strcmp(argv[1], "velmora") == 0;
-    const std::vector<parameter>& table = echo ? echopluginparameters() : eqdescription().parameters;
-    for (size_t i = 0; i < table.size(); ++i) {
-        parameter p = table[i];
-        for (const velmorastartervalue& s : velmorastarter)
-            if (echo && std::strcmp(s.symbol, p.symbol) == 0)
-                p.filedefault = s.value;
-        if (!echo)
-            p.filedefault = eqplugindefault(static_cast<int>(i));
+    const std::vector<parameter>& table = echo ? velmoratable() : velbrintable();
+    for (const parameter& p : table) {
         std::string items;
         for (const std::string& item : p.items)
             items += (items.empty() ? "" : ",") + item;

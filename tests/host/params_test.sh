@@ -51,6 +51,44 @@ grep -v '^#' "$presets" | while read -r name args; do
         ! [ -s "$work/err" ] || { echo "FAIL: factory preset $name: $(cat "$work/err")"; exit 1; }
 done || failures=$((failures + 1))
 
+# The table's symbols in its units write the very bytes of the older form of a tap (factors);
+# same <file> <older arguments> -- <arguments by symbol>.
+same() {
+    file=$1
+    shift
+    older=""
+    while [ "$1" != "--" ]; do older="$older $1"; shift; done
+    shift
+    # shellcheck disable=SC2086
+    mkdir -p "$work/older"
+    "$makesettings" "$work/older/$file" $older && "$makesettings" "$work/$file" "$@" &&
+        cmp -s "$work/older/$file" "$work/$file" || fail "$file: $* is not$older"
+}
+same a.mora type=serial tap1=1.6,100,0.35 tap2=off -- type=serial tap1vol=160 tap1delay=100 tap1feedback=35 tap2on=0
+same b.mora tap1=0.29,2000,0.99,0 tap4=2,25,0 -- tap1vol=29 tap1delay=2000 tap1feedback=99 tap1on=0 tap4vol=200 tap4delay=25 tap4feedback=0
+same velmora.ini type=combine tap3=0.8,250,0.4 winx=300 -- type=combine tap3vol=80 tap3delay=250 tap3feedback=40 tap3on=1 winx=300
+# A numeric type is the list position by symbol (as --params prints it), the file's number in
+# the older form.
+check c.mora "type=1|$taps" type=1 tap1on=1 tap2on=1 tap3on=1 tap4on=1
+check d.mora "type=1|$taps" type=2 tap1=1,100,0.5 tap2=1,100,0.5 tap3=1,100,0.5 tap4=1,100,0.5
+
+# What --params prints writes the same file again.
+for file in slapback.mora long-feedback-train.mora telephone-band.brin gentle-loudness.brin; do
+    args=$(grep "^$file " "$presets" | cut -d' ' -f2-)
+    # shellcheck disable=SC2086
+    "$makesettings" "$work/$file" $args && "$makesettings" --params "$work/$file" >"$work/params" &&
+        xargs "$makesettings" "$work/again-$file" <"$work/params" &&
+        cmp -s "$work/$file" "$work/again-$file" || fail "$file: --params does not write it again"
+done
+
+# Refused: a parameter only the other plug-in formats have, a tap that is not, a volume or a
+# delay beyond single precision, a type that is no name or number; nothing is written.
+for arg in mix=50 tap1sync=2 tap5vol=100 tap1vol=1e41 tap1delay=1e39 type=loud; do
+    rm -f "$work/refused.mora"
+    "$makesettings" "$work/refused.mora" "$arg" 2>/dev/null && fail "$arg is taken"
+    [ -e "$work/refused.mora" ] && fail "$arg: a file is written"
+done
+
 # Extremes of every list, and values the editors set from their texts.
 check velmora.ini "type=0|tap1on=1|tap1vol=0|tap1delay=25|tap1feedback=0|tap2on=1|tap2vol=200|tap2delay=2000|tap2feedback=99|tap3on=1|tap3vol=29|tap3delay=100|tap3feedback=29|tap4on=0|tap4vol=100|tap4delay=100|tap4feedback=50" \
     type=off tap1=0,25,0 tap2=2,2000,0.99 tap3=0.29,100,0.29 tap4=off
