@@ -15,8 +15,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: benchsettings echo | equalizer\n"
-                         "       benchsettings FILE TYPE [ORDER]   FILE velmora.ini or velbrin.ini\n");
+    std::fprintf(stderr,
+                 "usage: benchsettings echo | equalizer\n"
+                 "       benchsettings FILE TYPE [ORDER]   FILE velmora.ini or velbrin.ini\n");
     return 1;
 }
 

@@ -42,16 +42,11 @@ stereo benchsecond()
 
 volatile float sink;
 
-template <class engine>
-__attribute__((noinline)) float forward(engine& e, float x)
-{
-    return e.process(x);
-}
+template <class engine> __attribute__((noinline)) float forward(engine& e, float x) { return e.process(x); }
 
 // ns per sample of the per-sample path and of the block path on two engines of one kind, and
 // the samples whose bits differ between them.
-template <class engine>
-struct timing {
+template <class engine> struct timing {
     std::vector<double> sample, block;
     long differ = 0;
 
@@ -78,7 +73,8 @@ struct timing {
         block.push_back(std::chrono::duration<double, std::nano>(end - middle).count() / samples);
         if (compare)
             for (size_t i = 0; i < frames; i++)
-                differ += std::memcmp(&outs[2 * i], &outl[i], 4) != 0 || std::memcmp(&outs[2 * i + 1], &outr[i], 4) != 0;
+                differ
+                    += std::memcmp(&outs[2 * i], &outl[i], 4) != 0 || std::memcmp(&outs[2 * i + 1], &outr[i], 4) != 0;
     }
 };
 
@@ -89,8 +85,7 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-template <class engine>
-void print(const std::string& label, const timing<engine>& t)
+template <class engine> void print(const std::string& label, const timing<engine>& t)
 {
     double s = median(t.sample), b = median(t.block);
     std::printf("%-28s %11.2f %11.2f %7.2f  %s\n", label.c_str(), s, b, s / b,
@@ -173,8 +168,7 @@ int main(int argc, char** argv)
         print(c.label, t);
     }
 
-    std::printf("\n%-28s %11s %11s %7s %11s\n", "live engine, blocks", "dll", "live", "ratio",
-                "live ramp");
+    std::printf("\n%-28s %11s %11s %7s %11s\n", "live engine, blocks", "dll", "live", "ratio", "live ramp");
     for (const auto& c : echoes) {
         auto d = std::make_unique<echoengine>();
         auto l = std::make_unique<echoengine>(rates::standard, echomode::live);
@@ -200,8 +194,8 @@ int main(int argc, char** argv)
             for (int r = 0; r < runs; r++)
                 t.run(a, b, s, r == 0);
             const char* name = type == 0 ? "off" : type == 1 ? "equal" : "cross";
-            print("eq type " + std::to_string(type) + " (" + name + ")" +
-                      (type == 0 ? std::string() : ", order " + std::to_string(order)),
+            print("eq type " + std::to_string(type) + " (" + name + ")"
+                      + (type == 0 ? std::string() : ", order " + std::to_string(order)),
                   t);
         }
     }

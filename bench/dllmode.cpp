@@ -39,8 +39,7 @@ std::vector<benchcase> echocases()
     const std::vector<std::string>& types = echoparameters()[echotypeparameter].items;
     std::vector<benchcase> cases;
     for (int type = 0; type < static_cast<int>(types.size()); type++)
-        cases.push_back({"type " + std::to_string(type + 1) + " (" + types[type] + ")" +
-                             (type == 0 ? "" : ", 4 taps"),
+        cases.push_back({"type " + std::to_string(type + 1) + " (" + types[type] + ")" + (type == 0 ? "" : ", 4 taps"),
                          benchechoini(type)});
     return cases;
 }
@@ -58,10 +57,7 @@ std::vector<benchcase> equalizercases()
     return cases;
 }
 
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // The call floor: the same call through a pointer, to a function that returns its argument.
 __attribute__((noinline)) float __cdecl identityc(float x) { return x; }
@@ -69,8 +65,7 @@ __attribute__((noinline)) float __stdcall identitystd(float x) { return x; }
 
 volatile float sink;
 
-template <class proc>
-double nspersample(proc call, const std::vector<float>& input, int rounds)
+template <class proc> double nspersample(proc call, const std::vector<float>& input, int rounds)
 {
     double best = 1e30;
     for (int r = 0; r < 3; r++) {
@@ -121,8 +116,8 @@ int benchcopy(const std::string& copy)
     floor.std = p.c ? nullptr : identitystd;
     double floorns = measure(floor, music, rounds);
 
-    std::printf("plughost bench %s (%s %s)\n", name.c_str(),
-                p.effect->stdcallsample ? "standard-call" : "C-convention", p.effect->sampleexport);
+    std::printf("plughost bench %s (%s %s)\n", name.c_str(), p.effect->stdcallsample ? "standard-call" : "C-convention",
+                p.effect->sampleexport);
     std::printf("%-34s %12s %12s %10s\n", "case", "music ns", "silence ns", "x floor");
     std::printf("%-34s %12.2f %12s %10.2f\n", "call floor (returns its argument)", floorns, "", 1.0);
     const std::string ini = folder + "\\" + p.effect->settingsname;
@@ -147,8 +142,7 @@ int benchcopy(const std::string& copy)
             worst = std::max(worst, us);
             total += us;
         }
-        std::printf("%-34s first call after an update: worst %.2f us, mean %.2f us\n", "",
-                    worst, total / updates);
+        std::printf("%-34s first call after an update: worst %.2f us, mean %.2f us\n", "", worst, total / updates);
     }
     return 0;
 }
@@ -183,8 +177,8 @@ int benchmode(int argc, char** argv)
     const std::wstring source = widefullpath(argv[0]);
     wchar_t temp[MAX_PATH + 1];
     DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-    const std::wstring folder = std::wstring(temp, n > MAX_PATH ? 0 : n) + L"plughost-bench-" +
-                                std::to_wstring(GetCurrentProcessId());
+    const std::wstring folder
+        = std::wstring(temp, n > MAX_PATH ? 0 : n) + L"plughost-bench-" + std::to_wstring(GetCurrentProcessId());
     const std::wstring copy = folder + L"\\" + nameof(source);
     if (!CreateDirectoryW(folder.c_str(), nullptr) || !CopyFileW(source.c_str(), copy.c_str(), TRUE)) {
         std::fprintf(stderr, "plughost: cannot copy %s to %s: %s\n", argv[0], utf8text(copy).c_str(),
@@ -209,15 +203,13 @@ int benchmode(int argc, char** argv)
     std::fflush(stderr);
     PROCESS_INFORMATION child{};
     DWORD code = 1;
-    if (CreateProcessW(self.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                       &child)) {
+    if (CreateProcessW(self.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child)) {
         WaitForSingleObject(child.hProcess, INFINITE);
         GetExitCodeProcess(child.hProcess, &code);
         CloseHandle(child.hThread);
         CloseHandle(child.hProcess);
     } else {
-        std::fprintf(stderr, "plughost: cannot start the benchmark: %s\n",
-                     errortext(GetLastError()).c_str());
+        std::fprintf(stderr, "plughost: cannot start the benchmark: %s\n", errortext(GetLastError()).c_str());
     }
     removefolder(folder);
     return static_cast<int>(code);

@@ -119,8 +119,7 @@ int main(int argc, char** argv)
             std::snprintf(output, sizeof output, "same bits");
         else
             std::snprintf(output, sizeof output, "%ld samples differ", differ);
-        std::printf("%-32s %10.2f %10.2f %8.3f %s\n", c.label, engine, plain, engine / plain,
-                    output);
+        std::printf("%-32s %10.2f %10.2f %8.3f %s\n", c.label, engine, plain, engine / plain, output);
     }
     return 0;
 }

@@ -16,8 +16,8 @@ int32_t wrap(int32_t r) { return r < 0 ? r + linelength : r; }
 void echotap(lane& x, int t)
 {
     int32_t r = wrap(writepos[t] - tapsamples[t] - 1);
-    lines[t][writepos[t]] =
-        static_cast<float>(serialtap(x, lane{lines[t][r]}, lane{p.tapfeedback[t]}, lane{p.tapvol[t]}).v);
+    lines[t][writepos[t]]
+        = static_cast<float>(serialtap(x, lane{lines[t][r]}, lane{p.tapfeedback[t]}, lane{p.tapvol[t]}).v);
     if (++writepos[t] == linelength)
         writepos[t] = 0;
 }
@@ -62,8 +62,7 @@ void plainupdate(const echoparams& params)
 float plainproc(float sample)
 {
     switch (p.echotype) {
-    case echotypes::off:
-        return sample;
+    case echotypes::off: return sample;
     case echotypes::combine:
         if (activetaps == 0)
             return sample;
@@ -75,7 +74,6 @@ float plainproc(float sample)
                 echotap(x, t);
         return static_cast<float>(x.v);
     }
-    default:
-        return 0.0f;
+    default: return 0.0f;
     }
 }

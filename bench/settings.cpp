@@ -8,17 +8,15 @@
 #include "equalizer/description.h"
 #include "equalizer/settings.h"
 
-const char* const benchtaps =
-    "tap1on=1 tap1vol=100 tap1delay=100 tap1feedback=50 tap2on=1 tap2vol=80 tap2delay=150 "
-    "tap2feedback=50 tap3on=1 tap3vol=60 tap3delay=200 tap3feedback=50 tap4on=1 tap4vol=40 "
-    "tap4delay=250 tap4feedback=50";
+const char* const benchtaps = "tap1on=1 tap1vol=100 tap1delay=100 tap1feedback=50 tap2on=1 tap2vol=80 tap2delay=150 "
+                              "tap2feedback=50 tap3on=1 tap3vol=60 tap3delay=200 tap3feedback=50 tap4on=1 tap4vol=40 "
+                              "tap4delay=250 tap4feedback=50";
 const char* const benchbands = "low=6 mid=0 high=-6 midfreq=800 gain=0";
 
 namespace {
 
 // Each "symbol=value" of the words, as the index of its parameter in the effect's table.
-template <class set>
-void eachvalue(const effectdescription& e, const char* words, set&& apply)
+template <class set> void eachvalue(const effectdescription& e, const char* words, set&& apply)
 {
     std::istringstream in(words);
     std::string word;
@@ -60,6 +58,5 @@ std::string benchechoini(int type)
 std::string bencheqini(int order, int type)
 {
     const eqparams p = bencheq(order, type);
-    return eqsettingstext(eqbands{p.lowtext, p.midtext, p.hightext, p.midfreqtext, p.gaintext,
-                                  p.order, p.type});
+    return eqsettingstext(eqbands{p.lowtext, p.midtext, p.hightext, p.midfreqtext, p.gaintext, p.order, p.type});
 }

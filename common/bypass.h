@@ -101,7 +101,7 @@ private:
     uint32_t maxdelay;
     uint32_t fade = 1;
     std::vector<float> curve; // the effect's share at each step of the fade, 0 to 1
-    uint32_t at = 0;          // where in the fade the output stands: 0 bypassed, fade the effect
+    uint32_t at = 0; // where in the fade the output stands: 0 bypassed, fade the effect
     uint32_t blockroom = 1, size = 1, written = 0;
     std::vector<float> left, right; // the kept input, a ring of size frames
 };

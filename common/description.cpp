@@ -8,16 +8,11 @@
 const char* unittext(paramunit u)
 {
     switch (u) {
-    case paramunit::percent:
-        return "%";
-    case paramunit::ms:
-        return "ms";
-    case paramunit::db:
-        return "dB";
-    case paramunit::hz:
-        return "Hz";
-    case paramunit::none:
-        break;
+    case paramunit::percent: return "%";
+    case paramunit::ms: return "ms";
+    case paramunit::db: return "dB";
+    case paramunit::hz: return "Hz";
+    case paramunit::none: break;
     }
     return "";
 }
@@ -92,8 +87,7 @@ parameter choice(const char* symbol, const char* name, std::vector<std::string> 
     return p;
 }
 
-parameter stepped(const char* symbol, const char* name, paramunit unit, double min, double max,
-                  double step)
+parameter stepped(const char* symbol, const char* name, paramunit unit, double min, double max, double step)
 {
     parameter p;
     p.symbol = symbol;
@@ -135,8 +129,8 @@ int readheld(linereader& in, const std::vector<parameter>& table, int parameter:
     return number;
 }
 
-int writeheld(linewriter& out, const std::vector<parameter>& table, int parameter::*line,
-              int first, const std::vector<fieldref>& fields)
+int writeheld(linewriter& out, const std::vector<parameter>& table, int parameter::*line, int first,
+              const std::vector<fieldref>& fields)
 {
     int number = first;
     for (int i; (i = holder(table, line, number)) >= 0; number++) {

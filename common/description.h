@@ -11,8 +11,8 @@ class linereader;
 class linewriter;
 
 enum class paramkind {
-    toggle,  // off 0, on 1 (a check box)
-    choice,  // a list of names; the value is the position in the list, 0 first
+    toggle, // off 0, on 1 (a check box)
+    choice, // a list of names; the value is the position in the list, 0 first
     stepped, // min, min + step, ..., max, shown in a list of numbers
 };
 
@@ -24,12 +24,12 @@ const char* unittext(paramunit u);
 // How a value of the table becomes the engine's (and back, in the effect's conversion).
 enum class enginemap {
     percentsingle, // float(value / 100.0), as the editor turns "29" into 0.29f
-    single,        // float(value)
-    onflag,        // 1 when on, 0 when off; the engine counts only 1 as on
-    typefromone,   // list position + 1 (the echo's types 1, 2, 3)
-    typefromzero,  // list position itself (the equalizer's types 0, 1, 2)
-    text,          // the number as the editor's text ("-6", "800"); the engine reads the text
-    integer,       // the number itself, a 32-bit integer
+    single, // float(value)
+    onflag, // 1 when on, 0 when off; the engine counts only 1 as on
+    typefromone, // list position + 1 (the echo's types 1, 2, 3)
+    typefromzero, // list position itself (the equalizer's types 0, 1, 2)
+    text, // the number as the editor's text ("-6", "800"); the engine reads the text
+    integer, // the number itself, a 32-bit integer
 };
 
 // How an editor holds a stepped parameter's list: an array of room texts whose entries from
@@ -46,18 +46,18 @@ struct listlayout {
 //       .descends().defaults(100).lines(3, 1).layout(0, 201).maps(enginemap::percentsingle)
 struct parameter {
     const char* symbol = ""; // letters and digits, starting with a letter: "tap1vol", "midfreq"
-    const char* name = "";   // in the editor's words: "echo1 volume", "midfreq"
+    const char* name = ""; // in the editor's words: "echo1 volume", "midfreq"
     paramkind kind = paramkind::stepped;
     paramunit unit = paramunit::none;
     double min = 0, max = 1, step = 1; // a choice runs 0 .. items - 1, a toggle 0 .. 1, both in steps of 1
-    bool descending = false;           // the editor lists the largest value first
-    double filedefault = 0;            // what reading an empty settings file gives
-    double presetdefault = 0;          // what reading an empty preset file gives
-    double startvalue = 0;             // the value at module start, before any file is read
-    bool startlisted = true;           // false when the start value is none of the editor's (silence)
-    std::vector<std::string> items;    // a choice's names, in the editor's order
-    int iniline = 0;                   // line in the settings file, 1 first; 0 for none
-    int presetline = 0;                // line in the preset file; 0 for none
+    bool descending = false; // the editor lists the largest value first
+    double filedefault = 0; // what reading an empty settings file gives
+    double presetdefault = 0; // what reading an empty preset file gives
+    double startvalue = 0; // the value at module start, before any file is read
+    bool startlisted = true; // false when the start value is none of the editor's (silence)
+    std::vector<std::string> items; // a choice's names, in the editor's order
+    int iniline = 0; // line in the settings file, 1 first; 0 for none
+    int presetline = 0; // line in the preset file; 0 for none
     listlayout list;
     enginemap map = enginemap::single;
     bool logarithmic = false; // a host's control moves it on a logarithmic scale (a frequency)
@@ -109,8 +109,7 @@ parameter toggle(const char* symbol, const char* name);
 // The list's names, the value the position in it: 0 .. items - 1.
 parameter choice(const char* symbol, const char* name, std::vector<std::string> items);
 // min, min + step, ..., max in unit.
-parameter stepped(const char* symbol, const char* name, paramunit unit, double min, double max,
-                  double step);
+parameter stepped(const char* symbol, const char* name, paramunit unit, double min, double max, double step);
 
 // The number as the editors write it in a list: "200", "-20"; a fraction as a double's text.
 std::string valuetext(double v);
@@ -127,12 +126,12 @@ bool listed(const parameter& p, double v);
 
 // What each effect offers about itself, beside its parameters.
 struct effectdescription {
-    const char* name;         // "velmora"
-    const char* dllname;      // "velmora.dll", as its export table names it
+    const char* name; // "velmora"
+    const char* dllname; // "velmora.dll", as its export table names it
     const char* settingsname; // "velmora.ini"
     const char* presetextension; // ".mora"
     const char* sampleexport; // the per-sample export: "pluginproc" (C) or "pluginproc@4"
-    bool stdcallsample;       // whether that export removes its own argument
+    bool stdcallsample; // whether that export removes its own argument
     const std::vector<parameter>& parameters;
 };
 
@@ -155,22 +154,21 @@ struct fieldref {
 // no parameter holds it), where the layout's own lines go on.
 int readheld(linereader& in, const std::vector<parameter>& table, int parameter::*line, int first,
              const std::vector<fieldref>& fields, const std::vector<fieldref>& defaults);
-int writeheld(linewriter& out, const std::vector<parameter>& table, int parameter::*line,
-              int first, const std::vector<fieldref>& fields);
+int writeheld(linewriter& out, const std::vector<parameter>& table, int parameter::*line, int first,
+              const std::vector<fieldref>& fields);
 
 // readheld and writeheld over an effect's whole record, whose fields fieldsof gives.
 template <class record>
-int readrecord(linereader& in, const std::vector<parameter>& table, int parameter::*line,
-               int first, record& p, const record& defaults,
-               std::vector<fieldref> (*fieldsof)(record&))
+int readrecord(linereader& in, const std::vector<parameter>& table, int parameter::*line, int first, record& p,
+               const record& defaults, std::vector<fieldref> (*fieldsof)(record&))
 {
     record d = defaults;
     return readheld(in, table, line, first, fieldsof(p), fieldsof(d));
 }
 
 template <class record>
-int writerecord(linewriter& out, const std::vector<parameter>& table, int parameter::*line,
-                int first, const record& p, std::vector<fieldref> (*fieldsof)(record&))
+int writerecord(linewriter& out, const std::vector<parameter>& table, int parameter::*line, int first, const record& p,
+                std::vector<fieldref> (*fieldsof)(record&))
 {
     record q = p;
     return writeheld(out, table, line, first, fieldsof(q));

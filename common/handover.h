@@ -9,8 +9,7 @@
 
 static_assert(std::atomic<uint32_t>::is_always_lock_free, "the audio thread must never wait");
 
-template <class update>
-class handover {
+template <class update> class handover {
 public:
     // Writer side, under the writer lock.
     update& back() { return slot[backslot]; }

@@ -8,7 +8,7 @@
 #include <string>
 
 extern std::string plugindir; // the library's folder, without a trailing "\"
-extern std::string inipath;   // plugindir + "/velmora.ini" (or "/velbrin.ini")
+extern std::string inipath; // plugindir + "/velmora.ini" (or "/velbrin.ini")
 
 // plugindir is the path up to, not including, its last "\"; inipath follows from it.
 void setpaths(const std::string& modulepath, const char* settingsname);

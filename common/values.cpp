@@ -36,10 +36,7 @@ int32_t tointeger(double v)
     return static_cast<int32_t>(r);
 }
 
-std::string integertext(int64_t v)
-{
-    return std::to_string(v);
-}
+std::string integertext(int64_t v) { return std::to_string(v); }
 
 namespace {
 
@@ -184,9 +181,8 @@ double decimalvalue(std::string_view s)
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars leaves v alone when the magnitude over- or underflows: the decimal
         // exponent of the leading digit tells which of the two happened.
-        v = decimalmagnitude(intpart, fracpart, expnegative, expdigits) > 0
-                ? std::numeric_limits<double>::infinity()
-                : 0.0;
+        v = decimalmagnitude(intpart, fracpart, expnegative, expdigits) > 0 ? std::numeric_limits<double>::infinity()
+                                                                            : 0.0;
     }
     return negative ? -v : v;
 }
@@ -201,24 +197,21 @@ double textvalue(std::string_view text)
     std::string_view s = text.substr(start);
     if (s.size() >= 2 && s[0] == '&') {
         switch (s[1]) {
-        case 'H': case 'h': return basedvalue(s.substr(2), 16);
-        case 'B': case 'b': return basedvalue(s.substr(2), 2);
-        case 'O': case 'o': return basedvalue(s.substr(2), 8);
+        case 'H':
+        case 'h': return basedvalue(s.substr(2), 16);
+        case 'B':
+        case 'b': return basedvalue(s.substr(2), 2);
+        case 'O':
+        case 'o': return basedvalue(s.substr(2), 8);
         default: return basedvalue(s.substr(1), 8);
         }
     }
     return decimalvalue(s);
 }
 
-float textsingle(std::string_view text)
-{
-    return static_cast<float>(textvalue(text));
-}
+float textsingle(std::string_view text) { return static_cast<float>(textvalue(text)); }
 
-int32_t textinteger(std::string_view text)
-{
-    return tointeger(textvalue(text));
-}
+int32_t textinteger(std::string_view text) { return tointeger(textvalue(text)); }
 
 std::string_view trimblanks(std::string_view text)
 {
@@ -263,10 +256,7 @@ void linereader::readtext(std::string& target, std::string_view fallback)
         target = trimblanks(next());
 }
 
-void linewriter::line(std::string_view text)
-{
-    out.append(text).append("\r\n");
-}
+void linewriter::line(std::string_view text) { out.append(text).append("\r\n"); }
 
 namespace {
 
@@ -435,21 +425,20 @@ private:
     }
 
     coding code = coding::undecided;
-    std::string head;     // the first bytes, until they show whether a mark is there
-    int odd = -1;         // the first byte of a UTF-16 unit whose second has not come yet
-    uint32_t high = 0;    // a high surrogate waiting for its low half
+    std::string head; // the first bytes, until they show whether a mark is there
+    int odd = -1; // the first byte of a UTF-16 unit whose second has not come yet
+    uint32_t high = 0; // a high surrogate waiting for its low half
     std::string out;
-    size_t kept = 0;      // bytes kept of the line being read
-    size_t lines = 0;     // lines ended so far
+    size_t kept = 0; // bytes kept of the line being read
+    size_t lines = 0; // lines ended so far
     bool aftercr = false; // the last byte was a CR: an LF now belongs to its line end
-    bool cut = false;     // the line being read has reached the limit
-    bool full = false;    // every line wanted is in
+    bool cut = false; // the line being read has reached the limit
+    bool full = false; // every line wanted is in
 };
 
 // Feeds what read(buffer, size) gives (-1 on an error, 0 at the end) to the decoder, up to
 // the scan limit or until no more is wanted.
-template <class readpiece>
-fileread decode(readpiece read, std::string& text)
+template <class readpiece> fileread decode(readpiece read, std::string& text)
 {
     settingsdecoder decoder;
     char buf[16384];
@@ -481,13 +470,12 @@ std::string settingstext(std::string_view bytes)
 fileread readstart(const std::string& path, std::string& text)
 {
     text.clear();
-    HANDLE f = CreateFileW(widetext(path).c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileW(widetext(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? fileread::missing
-                                                                               : fileread::unreadable;
+                                                                              : fileread::unreadable;
     }
     fileread result = decode(
         [f](char* buf, size_t size) -> long {
@@ -503,14 +491,13 @@ fileread readstart(const std::string& path, std::string& text)
 
 bool writefile(const std::string& path, const std::string& bytes)
 {
-    HANDLE f = CreateFileW(widetext(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileW(widetext(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    bool ok = bytes.empty() ||
-              (WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size());
+    bool ok = bytes.empty()
+        || (WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size());
     ok = CloseHandle(f) && ok;
     return ok;
 }
@@ -545,24 +532,19 @@ bool writefile(const std::string& path, const std::string& bytes)
 }
 #endif
 
-bool readfile(const std::string& path, std::string& text)
-{
-    return readstart(path, text) == fileread::read;
-}
+bool readfile(const std::string& path, std::string& text) { return readstart(path, text) == fileread::read; }
 
 namespace {
 
 #ifdef _WIN32
 bool writewhole(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    bool ok = bytes.empty() ||
-              (WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size());
+    bool ok = bytes.empty()
+        || (WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size());
     ok = FlushFileBuffers(f) && ok;
     ok = CloseHandle(f) && ok;
     return ok;
@@ -580,9 +562,8 @@ bool replacefile(const std::string& path, const std::string& bytes)
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
-    if (!writewhole(widetemporary, bytes) ||
-        !MoveFileExW(widetemporary.c_str(), wide.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!writewhole(widetemporary, bytes)
+        || !MoveFileExW(widetemporary.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(widetemporary.c_str());
         return false;
     }

@@ -31,7 +31,10 @@ std::string_view trimblanks(std::string_view text);
 // Hands out the lines of a file's bytes; a line ends at CR LF, LF or CR.
 class linereader {
 public:
-    explicit linereader(std::string_view bytes) : rest(bytes) {}
+    explicit linereader(std::string_view bytes)
+        : rest(bytes)
+    {
+    }
     bool atend() const { return rest.empty(); }
     std::string_view next();
 
@@ -62,9 +65,9 @@ private:
 // which must neither fill the memory nor keep the reader busy. A line longer than
 // settingslinelimit keeps its first bytes and the rest of it is skipped, so the lines after it
 // are still read.
-constexpr size_t settingslinelimit = 256;        // bytes kept of one line
-constexpr size_t settingslines = 256;            // lines read at most
-constexpr size_t settingsscanlimit = 16u << 20;  // bytes of a file looked at, at most
+constexpr size_t settingslinelimit = 256; // bytes kept of one line
+constexpr size_t settingslines = 256; // lines read at most
+constexpr size_t settingsscanlimit = 16u << 20; // bytes of a file looked at, at most
 
 // The text the readers take from a file's bytes: a byte-order mark (UTF-8, UTF-16 LE or BE)
 // removed and UTF-16 turned into UTF-8, each line cut to its first settingslinelimit bytes (at
@@ -73,8 +76,8 @@ constexpr size_t settingsscanlimit = 16u << 20;  // bytes of a file looked at, a
 std::string settingstext(std::string_view bytes);
 
 enum class fileread {
-    read,       // the text holds the file's lines
-    missing,    // no such file (or no such folder on the way to it)
+    read, // the text holds the file's lines
+    missing, // no such file (or no such folder on the way to it)
     unreadable, // it exists but cannot be opened or read (a folder, held open, no permission, ...)
 };
 

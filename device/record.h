@@ -23,12 +23,10 @@ struct device_record {
     int32_t format_flag;
 };
 
-static_assert(offsetof(device_record, fill_function) == 36 && offsetof(device_record, offered_name) == 40 &&
-                  offsetof(device_record, opened_name) == 104 &&
-                  offsetof(device_record, frame_bytes) == 168 &&
-                  offsetof(device_record, buffer_bytes) == 180 &&
-                  offsetof(device_record, sample_rate) == 192 &&
-                  offsetof(device_record, format_flag) == 204 && sizeof(device_record) == 208,
+static_assert(offsetof(device_record, fill_function) == 36 && offsetof(device_record, offered_name) == 40
+                  && offsetof(device_record, opened_name) == 104 && offsetof(device_record, frame_bytes) == 168
+                  && offsetof(device_record, buffer_bytes) == 180 && offsetof(device_record, sample_rate) == 192
+                  && offsetof(device_record, format_flag) == 204 && sizeof(device_record) == 208,
               "the device record's layout is the sound library's, byte for byte");
 
 // The one format granted, whatever was asked for.

@@ -19,8 +19,8 @@ const tapwords& words(int t)
         std::vector<tapwords> w(5);
         for (int n = 1; n <= 4; n++) {
             std::string tap = "tap" + std::to_string(n), echo = "echo" + std::to_string(n);
-            w[n] = {tap + "on", tap + "vol", tap + "delay", tap + "feedback",
-                    echo, echo + " volume", echo + " delay", echo + " feedback"};
+            w[n] = {tap + "on", tap + "vol",      tap + "delay",   tap + "feedback",
+                    echo,       echo + " volume", echo + " delay", echo + " feedback"};
         }
         return w;
     }();
@@ -41,25 +41,20 @@ std::vector<parameter> maketable()
     for (int n = 1; n <= echotaps; n++) {
         const tapwords& w = words(n);
         const int ini = 3 + (n - 1) * 4, preset = 1 + (n - 1) * 4;
-        t.push_back(toggle(w.onsymbol.c_str(), w.onname.c_str())
-                        .defaults(1, 1)
-                        .start(0)
-                        .lines(ini + 3, preset + 3));
-        t.push_back(stepped(w.volsymbol.c_str(), w.volname.c_str(), paramunit::percent, 0,
-                            echovolmax, 1)
+        t.push_back(toggle(w.onsymbol.c_str(), w.onname.c_str()).defaults(1, 1).start(0).lines(ini + 3, preset + 3));
+        t.push_back(stepped(w.volsymbol.c_str(), w.volname.c_str(), paramunit::percent, 0, echovolmax, 1)
                         .descends()
                         .defaults(100)
                         .lines(ini, preset)
                         .layout(0, 201)
                         .maps(enginemap::percentsingle));
-        t.push_back(stepped(w.delaysymbol.c_str(), w.delayname.c_str(), paramunit::ms,
-                            echodelaymin, echodelaymax, echodelaystep)
+        t.push_back(stepped(w.delaysymbol.c_str(), w.delayname.c_str(), paramunit::ms, echodelaymin, echodelaymax,
+                            echodelaystep)
                         .descends()
                         .defaults(100)
                         .lines(ini + 1, preset + 1)
                         .layout(0, 101));
-        t.push_back(stepped(w.feedbacksymbol.c_str(), w.feedbackname.c_str(), paramunit::percent,
-                            0, echofeedbackmax, 1)
+        t.push_back(stepped(w.feedbacksymbol.c_str(), w.feedbackname.c_str(), paramunit::percent, 0, echofeedbackmax, 1)
                         .descends()
                         .defaults(50)
                         .lines(ini + 2, preset + 2)
@@ -98,13 +93,10 @@ const std::vector<parameter>& echopluginparameters()
             for (const char* kind : {"", " dotted", " triplet"})
                 notes.push_back("1/" + std::to_string(d) + kind);
         static const std::string syncsymbols[4] = {"tap1sync", "tap2sync", "tap3sync", "tap4sync"};
-        static const std::string syncnames[4] = {"echo1 sync", "echo2 sync", "echo3 sync",
-                                                 "echo4 sync"};
+        static const std::string syncnames[4] = {"echo1 sync", "echo2 sync", "echo3 sync", "echo4 sync"};
         for (int n = 0; n < echotaps; n++)
             t.push_back(choice(syncsymbols[n].c_str(), syncnames[n].c_str(), notes).defaults(0));
-        t.push_back(stepped("mix", "mix", paramunit::percent, 0, 100, 1)
-                        .defaults(100)
-                        .maps(enginemap::percentsingle));
+        t.push_back(stepped("mix", "mix", paramunit::percent, 0, 100, 1).defaults(100).maps(enginemap::percentsingle));
         return t;
     }();
     return table;
@@ -121,8 +113,8 @@ double syncedms(int item, double bpm)
 
 const effectdescription& echodescription()
 {
-    static const effectdescription d = {"velmora", "velmora.dll", "velmora.ini", ".mora",
-                                        "pluginproc", false, echoparameters()};
+    static const effectdescription d
+        = {"velmora", "velmora.dll", "velmora.ini", ".mora", "pluginproc", false, echoparameters()};
     return d;
 }
 
@@ -132,14 +124,10 @@ double echovalue(const echoparams& p, int index)
         return p.echotype >= 1 && p.echotype <= 3 ? p.echotype - 1 : -1;
     const int t = echotapof(index);
     switch (echofieldof(index)) {
-    case tapfield::on:
-        return p.tapon[t] == 1 ? 1 : 0;
-    case tapfield::vol:
-        return percentof(p.tapvol[t]);
-    case tapfield::delay:
-        return p.tapdelay[t];
-    case tapfield::feedback:
-        return percentof(p.tapfeedback[t]);
+    case tapfield::on: return p.tapon[t] == 1 ? 1 : 0;
+    case tapfield::vol: return percentof(p.tapvol[t]);
+    case tapfield::delay: return p.tapdelay[t];
+    case tapfield::feedback: return percentof(p.tapfeedback[t]);
     }
     return 0;
 }
@@ -153,18 +141,10 @@ void setechovalue(echoparams& p, int index, double value)
     }
     const int t = echotapof(index);
     switch (echofieldof(index)) {
-    case tapfield::on:
-        p.tapon[t] = value >= 0.5 ? 1 : 0;
-        break;
-    case tapfield::vol:
-        p.tapvol[t] = static_cast<float>(value / 100.0);
-        break;
-    case tapfield::delay:
-        p.tapdelay[t] = static_cast<float>(value);
-        break;
-    case tapfield::feedback:
-        p.tapfeedback[t] = static_cast<float>(value / 100.0);
-        break;
+    case tapfield::on: p.tapon[t] = value >= 0.5 ? 1 : 0; break;
+    case tapfield::vol: p.tapvol[t] = static_cast<float>(value / 100.0); break;
+    case tapfield::delay: p.tapdelay[t] = static_cast<float>(value); break;
+    case tapfield::feedback: p.tapfeedback[t] = static_cast<float>(value / 100.0); break;
     }
 }
 

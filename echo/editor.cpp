@@ -44,8 +44,7 @@ std::string control(int index)
     if (index >= placed)
         return std::string("win.") + echoparameters()[index].symbol;
     static const char* const kinds[] = {"echo", "vol", "delay", "feedback"};
-    return std::string("win.") + kinds[static_cast<int>(echofieldof(index))] +
-           std::to_string(echotapof(index));
+    return std::string("win.") + kinds[static_cast<int>(echofieldof(index))] + std::to_string(echotapof(index));
 }
 
 std::string tapcontrol(tapfield f, int n) { return control(echotapparameter(n, f)); }
@@ -53,8 +52,7 @@ std::string tapcontrol(tapfield f, int n) { return control(echotapparameter(n, f
 const std::vector<std::string>& listof(tapfield f, int n) { return lists[echotapparameter(n, f)]; }
 
 // Every change of the parameters is one update under the writer lock.
-template <class change>
-void changeecho(change apply)
+template <class change> void changeecho(change apply)
 {
     writeguard guard;
     apply(echo);
@@ -165,8 +163,8 @@ void chosenproc(int index)
 }
 
 // Each parameter's control has a procedure of its own that names its parameter.
-const std::array<guiproc, echoparametercount> procs =
-    indexprocs<chosenproc>(std::make_integer_sequence<int, echoparametercount>{});
+const std::array<guiproc, echoparametercount> procs
+    = indexprocs<chosenproc>(std::make_integer_sequence<int, echoparametercount>{});
 
 // The window stays until the loop has ended and the toolkit closes it.
 void quitproc() { userclose(); }
@@ -238,8 +236,7 @@ void buildeditor(windowplace place)
         combobox(tapcontrol(tapfield::vol, n), proc(tapfield::vol), 20, rowy[n], 60, 300);
         combobox(tapcontrol(tapfield::delay, n), proc(tapfield::delay), 90, rowy[n], 60, 300);
         combobox(tapcontrol(tapfield::feedback, n), proc(tapfield::feedback), 160, rowy[n], 60, 300);
-        checkbox(tapcontrol(tapfield::on, n), "echo" + std::to_string(n), proc(tapfield::on), 230,
-                 rowy[n], 60, 20);
+        checkbox(tapcontrol(tapfield::on, n), "echo" + std::to_string(n), proc(tapfield::on), 230, rowy[n], 60, 20);
     }
     button("win.quit", "quit", quitproc, 20, 148, 50, 25, 0);
     button("win.preset", "preset", presetproc, 89, 148, 60, 25, 0);
@@ -247,8 +244,7 @@ void buildeditor(windowplace place)
     button("win.load", "load", loadpreset, 202, 155, 38, 18, 0);
     combobox(control(echotypeparameter), procs[echotypeparameter], 246, 148, 63, 300);
     for (int index = placed; index < echoparametercount; index++)
-        extrarow(echoparameters()[index], control(index), procs[index],
-                 180 + (index - placed) * extrarowheight);
+        extrarow(echoparameters()[index], control(index), procs[index], 180 + (index - placed) * extrarowheight);
 
     openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);
@@ -268,4 +264,4 @@ void buildeditor(windowplace place)
     fitfonts("win", 8);
 }
 
-void editorturn() {}
+void editorturn() { }

@@ -21,9 +21,12 @@ int32_t linesfor(int32_t rate)
 } // namespace
 
 echoengine::echoengine(int32_t rate, echomode mode)
-    : samplerate(rates::bounded(rate)), lines(linesfor(samplerate)), longest(lines - 4),
-      storage(static_cast<size_t>(lines) * 4, 0.0f), mode(mode),
-      rampframes(static_cast<int32_t>(std::lround(samplerate * liveramps / 1000)))
+    : samplerate(rates::bounded(rate))
+    , lines(linesfor(samplerate))
+    , longest(lines - 4)
+    , storage(static_cast<size_t>(lines) * 4, 0.0f)
+    , mode(mode)
+    , rampframes(static_cast<int32_t>(std::lround(samplerate * liveramps / 1000)))
 {
     for (int t = 1; t <= 4; t++)
         line[t] = storage.data() + static_cast<size_t>(t - 1) * lines;
@@ -51,8 +54,9 @@ __attribute__((noinline)) float echoengine::earlyserial(float x)
     lane v{x};
     for (int k = 0; k < u.taps; k++) {
         const int t = u.tapline[k];
-        store(t, static_cast<float>(
-                     serialtap(v, lane{readback(t, u.distance[k])}, lane{u.feedback[k]}, lane{u.volume[k]}).v));
+        store(t,
+              static_cast<float>(
+                  serialtap(v, lane{readback(t, u.distance[k])}, lane{u.feedback[k]}, lane{u.volume[k]}).v));
     }
     filled++;
     return static_cast<float>(v.v);
@@ -144,8 +148,8 @@ inline lanes finiteframe(float left, float right) { return frame(mended(left), m
 } // namespace
 
 template <int taps, bool mend>
-uint32_t echoengine::serialframes(const float* left, const float* right, float* outleft,
-                                  float* outright, uint32_t frames)
+uint32_t echoengine::serialframes(const float* left, const float* right, float* outleft, float* outright,
+                                  uint32_t frames)
 {
     const state& u = now;
     if (filled < u.reach)
@@ -179,8 +183,8 @@ uint32_t echoengine::serialframes(const float* left, const float* right, float* 
 }
 
 template <int taps, bool mend>
-uint32_t echoengine::combineframes(const float* left, const float* right, float* outleft,
-                                   float* outright, uint32_t frames)
+uint32_t echoengine::combineframes(const float* left, const float* right, float* outleft, float* outright,
+                                   uint32_t frames)
 {
     const state& u = now;
     if (filled < u.reach)
@@ -213,8 +217,7 @@ uint32_t echoengine::combineframes(const float* left, const float* right, float*
     return m;
 }
 
-void echoengine::process(const float* left, const float* right, float* outleft, float* outright,
-                         uint32_t frames)
+void echoengine::process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     if (mode == echomode::live) {
         processlive(left, right, outleft, outright, frames);
@@ -226,17 +229,16 @@ void echoengine::process(const float* left, const float* right, float* outleft, 
 }
 
 template <bool mend>
-void echoengine::block(const float* left, const float* right, float* outleft, float* outright,
-                       uint32_t frames)
+void echoengine::block(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     const state& u = now;
     using runner = uint32_t (echoengine::*)(const float*, const float*, float*, float*, uint32_t);
-    static constexpr runner serial[5] = {
-        nullptr, &echoengine::serialframes<1, mend>, &echoengine::serialframes<2, mend>,
-        &echoengine::serialframes<3, mend>, &echoengine::serialframes<4, mend>};
-    static constexpr runner combine[5] = {
-        nullptr, &echoengine::combineframes<1, mend>, &echoengine::combineframes<2, mend>,
-        &echoengine::combineframes<3, mend>, &echoengine::combineframes<4, mend>};
+    static constexpr runner serial[5]
+        = {nullptr, &echoengine::serialframes<1, mend>, &echoengine::serialframes<2, mend>,
+           &echoengine::serialframes<3, mend>, &echoengine::serialframes<4, mend>};
+    static constexpr runner combine[5]
+        = {nullptr, &echoengine::combineframes<1, mend>, &echoengine::combineframes<2, mend>,
+           &echoengine::combineframes<3, mend>, &echoengine::combineframes<4, mend>};
     runner run = nullptr;
     if (u.taps > 0 && u.params.echotype == echotypes::serial)
         run = serial[u.taps];

@@ -15,7 +15,7 @@ namespace echotypes {
 enum : int32_t { off = 1, combine = 2, serial = 3 };
 }
 
-constexpr int32_t linelength = 192000;  // samples per delay line at the default rate and below
+constexpr int32_t linelength = 192000; // samples per delay line at the default rate and below
 constexpr int32_t longestdelay = 191996; // line length minus 4
 constexpr int32_t shortestdelay = 2;
 constexpr int32_t longestdelayms = 2000; // the longest delay the editor offers
@@ -31,18 +31,18 @@ int32_t delayinsamples(float ms, int32_t rate);
 // The parameters. Taps are numbered 1 to 4; slot 0 is never read. Writers change them only
 // while they hold the writer lock, and then call update before letting go of it.
 struct echoparams {
-    float tapvol[5];      // linear volume, 1.0 = 100 %
-    float tapdelay[5];    // milliseconds
+    float tapvol[5]; // linear volume, 1.0 = 100 %
+    float tapdelay[5]; // milliseconds
     float tapfeedback[5];
-    int32_t tapon[5];     // 1 = on, anything else = off
-    int32_t echotype;     // echotypes::off, combine or serial; anything else is silence
+    int32_t tapon[5]; // 1 = on, anything else = off
+    int32_t echotype; // echotypes::off, combine or serial; anything else is silence
 };
 
 // What update derives from the parameters.
 struct echoderived {
     int32_t tapsamples[5]; // delay in samples (calls), always even, 2..line length minus 4
-    float maxvol;          // greatest volume of a tap that is on, at least 0.001
-    float sumvol;          // 0.001 plus the volumes of the taps that are on
+    float maxvol; // greatest volume of a tap that is on, at least 0.001
+    float sumvol; // 0.001 plus the volumes of the taps that are on
     int32_t activetaps;
 };
 
@@ -89,8 +89,7 @@ public:
     float process(float sample);
     // n frames of separate buffers: what 2n calls of process give on L0, R0, L1, R1, ...
     // An update published meanwhile is taken at the start of the next block. In place allowed.
-    void process(const float* left, const float* right, float* outleft, float* outright,
-                 uint32_t frames);
+    void process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
 
     // Live mode, audio side: the next block starts afresh, as the dll engine after an update:
     // lines cleared, every value at its target at once.
@@ -104,13 +103,13 @@ private:
     struct state {
         echoparams params;
         echoderived derived;
-        int32_t taps;          // taps on, listed in tap order below
-        int32_t tapline[4];    // the tap's number, and the line the serial type gives it
-        int32_t distance[4];   // tapsamples + 1, how far back the tap reads
-        double weight[4];      // the combine type's tapfeedback x tapvol
-        double feedback[4];    // the serial type's tapfeedback and tapvol
+        int32_t taps; // taps on, listed in tap order below
+        int32_t tapline[4]; // the tap's number, and the line the serial type gives it
+        int32_t distance[4]; // tapsamples + 1, how far back the tap reads
+        double weight[4]; // the combine type's tapfeedback x tapvol
+        double feedback[4]; // the serial type's tapfeedback and tapvol
         double volume[4];
-        int32_t reach;         // the greatest distance
+        int32_t reach; // the greatest distance
         float mix;
     };
 
@@ -133,7 +132,7 @@ private:
     // A tap in live mode: its ramps, and the read positions it crossfades between.
     struct livetap {
         ramp vol, feedback, gate; // gate: 1 on, 0 off, between while it fades
-        ramp fade;                // 0 reads from, 1 reads to
+        ramp fade; // 0 reads from, 1 reads to
         int32_t from = 3, to = 3, want = 3;
     };
 
@@ -147,21 +146,16 @@ private:
     float sample(float x);
     // mend: a non-finite input sample is read as 0 (live mode; the dll engine reads it as it is).
     template <int taps, bool mend>
-    uint32_t serialframes(const float* left, const float* right, float* outleft, float* outright,
-                          uint32_t frames);
+    uint32_t serialframes(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
     template <int taps, bool mend>
-    uint32_t combineframes(const float* left, const float* right, float* outleft, float* outright,
-                           uint32_t frames);
+    uint32_t combineframes(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
     template <bool mend>
-    void block(const float* left, const float* right, float* outleft, float* outright,
-               uint32_t frames);
-    void processlive(const float* left, const float* right, float* outleft, float* outright,
-                     uint32_t frames);
+    void block(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+    void processlive(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
     void retarget();
     void snapall();
     bool steady() const;
-    void liveframes(const float* left, const float* right, float* outleft, float* outright,
-                    uint32_t frames);
+    void liveframes(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
     void nextframe();
     float livesample(float x);
     void framevalues();
@@ -172,8 +166,8 @@ private:
     uint32_t linesinuse() const;
 
     int32_t samplerate;
-    int32_t lines;      // samples per line
-    int32_t longest;    // the longest delay in samples: lines minus 4
+    int32_t lines; // samples per line
+    int32_t longest; // the longest delay in samples: lines minus 4
     echoderived last{};
     handover<state> updates;
 
@@ -186,7 +180,7 @@ private:
     state now{};
     int32_t filled = 0;
     int32_t writepos[5] = {};
-    float* line[5] = {};        // line t of storage, 1 to 4
+    float* line[5] = {}; // line t of storage, 1 to 4
     std::vector<float> storage; // the four lines, one after the other
 
     // Live mode only. stored counts the samples stored since the last restart; a line that was
@@ -208,8 +202,8 @@ private:
         double feedback[4], volume[4];
         double sumvol, maxvol, typeshare;
     } thisframe{};
-    int32_t shown = 0;    // the type whose output is heard
-    ramp typegain, mix;   // typegain: the share of the shown type's echo
+    int32_t shown = 0; // the type whose output is heard
+    ramp typegain, mix; // typegain: the share of the shown type's echo
     int32_t rampframes = 0;
     static constexpr uint32_t chunk = 256;
     std::vector<float> dry; // the chunk's input, left then right, when it must be kept
@@ -291,16 +285,13 @@ inline float echoengine::sample(float x)
 {
     const state& u = now;
     switch (u.params.echotype) {
-    case echotypes::off:
-        return x;
+    case echotypes::off: return x;
     case echotypes::combine:
         if (u.taps == 0)
             return x;
         return static_cast<float>(combineout(lane{x}, lane{echocombine(x)}, lane{u.derived.maxvol}).v);
-    case echotypes::serial:
-        return echoserial(x);
-    default:
-        return 0.0f;
+    case echotypes::serial: return echoserial(x);
+    default: return 0.0f;
     }
 }
 

@@ -73,16 +73,14 @@ bool echoengine::steady() const
         return false;
     for (int t = 1; t <= 4; t++) {
         const livetap& p = tap[t];
-        if (p.vol.moving() || p.feedback.moving() || p.gate.moving() || p.fade.moving() ||
-            p.from != p.want)
+        if (p.vol.moving() || p.feedback.moving() || p.gate.moving() || p.fade.moving() || p.from != p.want)
             return false;
     }
     // The dll path knows one age for all lines: lines of different ages must first all hold
     // as far back as the taps reach.
     for (int t = 1; t <= 4; t++)
         for (int o = 1; o <= 4; o++)
-            if ((running & (1u << t)) && (running & (1u << o)) && born[t] != born[o] &&
-                stored - born[t] < now.reach)
+            if ((running & (1u << t)) && (running & (1u << o)) && born[t] != born[o] && stored - born[t] < now.reach)
                 return false;
     return true;
 }
@@ -238,8 +236,8 @@ float echoengine::livesample(float x)
         lane v{x};
         for (int k = 0; k < thisframe.taps; k++) {
             const int t = thisframe.tap[k];
-            const lane kept =
-                serialtap(v, lane{livetapread(t, t)}, lane{thisframe.feedback[k]}, lane{thisframe.volume[k]});
+            const lane kept
+                = serialtap(v, lane{livetapread(t, t)}, lane{thisframe.feedback[k]}, lane{thisframe.volume[k]});
             store(t, static_cast<float>((kept * lane{birthweight(t)}).v));
         }
         out = static_cast<float>(v.v);
@@ -250,8 +248,7 @@ float echoengine::livesample(float x)
     return out;
 }
 
-void echoengine::liveframes(const float* left, const float* right, float* outleft,
-                            float* outright, uint32_t frames)
+void echoengine::liveframes(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     for (uint32_t j = 0; j < frames; j++) {
         if (steady()) {
@@ -275,11 +272,9 @@ void echoengine::liveframes(const float* left, const float* right, float* outlef
     }
 }
 
-
 // Non-finite input is mended where the echo reads it (mended), in the dll engine's block path
 // too, so that steady settings cost no pass of their own over the input.
-void echoengine::processlive(const float* left, const float* right, float* outleft,
-                             float* outright, uint32_t frames)
+void echoengine::processlive(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     if (updates.pending())
         takeupdate();

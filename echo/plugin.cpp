@@ -10,10 +10,7 @@ const char settingsname[] = "velmora.ini";
 
 void effectstartup() { echostartup(); }
 
-settingsresult loadsettings(const std::string& path)
-{
-    return loadechosettings(path) ? settingsread : nosettings;
-}
+settingsresult loadsettings(const std::string& path) { return loadechosettings(path) ? settingsread : nosettings; }
 
 bool savesettings() { return saveechosettings(); }
 
@@ -31,12 +28,6 @@ void keepeditorplace(windowplace place)
 }
 
 // The export a host calls for every sample, forwarding to the one engine.
-extern "C" float pluginproc(float sample)
-{
-    return echoinstance.process(sample);
-}
+extern "C" float pluginproc(float sample) { return echoinstance.process(sample); }
 
-extern "C" float mypluginproc(const float* sample)
-{
-    return pluginproc(*sample);
-}
+extern "C" float mypluginproc(const float* sample) { return pluginproc(*sample); }

@@ -35,33 +35,21 @@ std::vector<parameter> maketable()
             .layout(0, 101)
             .maps(enginemap::text)
             .logscale(),
-        stepped("order", "order", paramunit::none, 1, eqmaxorder, 1)
-            .defaults(1)
-            .lines(9, 6)
-            .maps(enginemap::integer),
-        choice("type", "type", {"off", "equal", "cross"})
-            .defaults(2)
-            .lines(10, 7)
-            .maps(enginemap::typefromzero),
+        stepped("order", "order", paramunit::none, 1, eqmaxorder, 1).defaults(1).lines(9, 6).maps(enginemap::integer),
+        choice("type", "type", {"off", "equal", "cross"}).defaults(2).lines(10, 7).maps(enginemap::typefromzero),
         gain("gain", 8, 5),
     };
 }
 
 // The text that holds a gain or the mid frequency.
-template <class params>
-auto& textof(params& p, int index)
+template <class params> auto& textof(params& p, int index)
 {
     switch (index) {
-    case eqlow:
-        return p.lowtext;
-    case eqmid:
-        return p.midtext;
-    case eqhigh:
-        return p.hightext;
-    case eqmidfreq:
-        return p.midfreqtext;
-    default:
-        return p.gaintext;
+    case eqlow: return p.lowtext;
+    case eqmid: return p.midtext;
+    case eqhigh: return p.hightext;
+    case eqmidfreq: return p.midfreqtext;
+    default: return p.gaintext;
     }
 }
 
@@ -78,20 +66,17 @@ const std::vector<parameter>& eqparameters()
 
 const effectdescription& eqdescription()
 {
-    static const effectdescription d = {"velbrin", "velbrin.dll", "velbrin.ini", ".brin",
-                                        "pluginproc@4", true, eqparameters()};
+    static const effectdescription d
+        = {"velbrin", "velbrin.dll", "velbrin.ini", ".brin", "pluginproc@4", true, eqparameters()};
     return d;
 }
 
 double eqvalue(const eqparams& p, int index)
 {
     switch (index) {
-    case eqorder:
-        return p.order;
-    case eqtype:
-        return p.type == 0 || p.type == 2 ? p.type : 1;
-    default:
-        return textvalue(textof(p, index));
+    case eqorder: return p.order;
+    case eqtype: return p.type == 0 || p.type == 2 ? p.type : 1;
+    default: return textvalue(textof(p, index));
     }
 }
 
@@ -105,12 +90,8 @@ void seteqvalue(eqparams& p, int index, double value)
 void seteqnumber(eqparams& p, int index, double value)
 {
     switch (index) {
-    case eqorder:
-        p.order = tointeger(value);
-        return;
-    case eqtype:
-        p.type = tointeger(value);
-        return;
+    case eqorder: p.order = tointeger(value); return;
+    case eqtype: p.type = tointeger(value); return;
     }
     // What the text of value reads as: a whole number itself, else its sixteen digits (the
     // text valuetext gives), read back.
@@ -121,21 +102,11 @@ void seteqnumber(eqparams& p, int index, double value)
         v = textvalue(std::string_view(text, static_cast<size_t>(end.ptr - text)));
     }
     switch (index) {
-    case eqlow:
-        p.lowg = dbgain(v);
-        break;
-    case eqmid:
-        p.midg = dbgain(v);
-        break;
-    case eqhigh:
-        p.highg = dbgain(v);
-        break;
-    case eqmidfreq:
-        p.midfreq = tointeger(v);
-        break;
-    case eqgain:
-        p.outgain = dbgain(v);
-        break;
+    case eqlow: p.lowg = dbgain(v); break;
+    case eqmid: p.midg = dbgain(v); break;
+    case eqhigh: p.highg = dbgain(v); break;
+    case eqmidfreq: p.midfreq = tointeger(v); break;
+    case eqgain: p.outgain = dbgain(v); break;
     }
 }
 
@@ -177,7 +148,4 @@ eqparams eqdefaults(double parameter::*which)
     return p;
 }
 
-eqparams eqstartparams()
-{
-    return eqstartvalues();
-}
+eqparams eqstartparams() { return eqstartvalues(); }

@@ -22,10 +22,7 @@ float crosscoef(double f, int32_t rate)
     return static_cast<float>(std::sin(f / static_cast<double>(rate) * 3.1416) * 2.0);
 }
 
-int32_t crosslimit(int32_t rate)
-{
-    return static_cast<int32_t>(std::lround(rate / 3.4));
-}
+int32_t crosslimit(int32_t rate) { return static_cast<int32_t>(std::lround(rate / 3.4)); }
 
 namespace {
 
@@ -81,18 +78,21 @@ eqfilter livefilter(const eqparams& p, double midfreq, int32_t rate)
     crossovers(p, below, lowf, highf);
     crossovers(p, below + 1.0, nextlowf, nexthighf);
     eqdesign d;
-    mixing(p, t == 0.0 ? lowf : lowf + t * (nextlowf - lowf), t == 0.0 ? highf : highf + t * (nexthighf - highf),
-           rate, d);
+    mixing(p, t == 0.0 ? lowf : lowf + t * (nextlowf - lowf), t == 0.0 ? highf : highf + t * (nexthighf - highf), rate,
+           d);
     return {d.lowcoef, d.highcoef, d.gainlow, d.gainmid, d.gainhigh, p.outgain, p.order, p.type, 0};
 }
 
-eqdesigner::eqdesigner(int32_t rate) : samplerate(rates::bounded(rate)) {}
+eqdesigner::eqdesigner(int32_t rate)
+    : samplerate(rates::bounded(rate))
+{
+}
 
 void eqdesigner::design(const eqparams& p, filterbank& bank)
 {
     eqdesign d = designcoefficients(p, samplerate);
-    published = {d.lowcoef, d.highcoef, d.gainlow, d.gainmid, d.gainhigh,
-                 p.outgain, p.order, p.type, published.design + 1};
+    published
+        = {d.lowcoef, d.highcoef, d.gainlow, d.gainmid, d.gainhigh, p.outgain, p.order, p.type, published.design + 1};
     bank.publish(published);
 }
 

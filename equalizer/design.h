@@ -9,7 +9,7 @@
 
 // What one design gives both channel records.
 struct eqdesign {
-    int32_t lowf;  // crossover frequencies in Hz, as used for the coefficients
+    int32_t lowf; // crossover frequencies in Hz, as used for the coefficients
     int32_t highf;
     float lowcoef;
     float highcoef;

@@ -38,8 +38,7 @@ std::string control(int index) { return std::string("win.") + eqparameters()[ind
 
 // Every change is one update under the writer lock: a new design, or for the output gain
 // alone the gain without one, so that the filters keep their memory.
-template <class change>
-void changeeq(change apply, bool redesign = true)
+template <class change> void changeeq(change apply, bool redesign = true)
 {
     writeguard guard;
     apply(eq);
@@ -146,8 +145,8 @@ void chosenproc(int index)
 }
 
 // Each parameter's control has a procedure of its own that names its parameter.
-const std::array<guiproc, eqparametercount> procs =
-    indexprocs<chosenproc>(std::make_integer_sequence<int, eqparametercount>{});
+const std::array<guiproc, eqparametercount> procs
+    = indexprocs<chosenproc>(std::make_integer_sequence<int, eqparametercount>{});
 
 void loadpreset() { loadpresetfile(brinkind, toolkitdialogs(), presetfolder()); }
 void savepreset() { savepresetfile(brinkind, toolkitdialogs(), presetfolder()); }
@@ -190,8 +189,7 @@ void buildeditor(windowplace place)
     combobox(control(eqorder), procs[eqorder], 80, 72, 50, 300);
     combobox(control(eqgain), procs[eqgain], 140, 72, 50, 300);
     for (int index = placed; index < eqparametercount; index++)
-        extrarow(eqparameters()[index], control(index), procs[index],
-                 120 + (index - placed) * extrarowheight);
+        extrarow(eqparameters()[index], control(index), procs[index], 120 + (index - placed) * extrarowheight);
 
     openwindow("win", caption, place.winx, place.winy, editorwidth, editorheight, 0xA0000, 0);
     trapclose("win", quitproc);

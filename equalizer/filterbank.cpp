@@ -16,12 +16,11 @@ namespace {
 // read frames after they were written, outside any chain of dependent steps, and so leave
 // the registers to the states.
 template <int n>
-void sections(eqchannel& a, eqchannel& b, const float* left, const float* right, float* outleft,
-              float* outright, uint32_t frames, float outgain)
+void sections(eqchannel& a, eqchannel& b, const float* left, const float* right, float* outleft, float* outright,
+              uint32_t frames, float outgain)
 {
-    const bandweights w = {pairof(a.lowcoef, b.lowcoef), pairof(a.highcoef, b.highcoef),
-                           pairof(a.gainlow, b.gainlow), pairof(a.gainmid, b.gainmid),
-                           pairof(a.gainhigh, b.gainhigh)};
+    const bandweights w = {pairof(a.lowcoef, b.lowcoef), pairof(a.highcoef, b.highcoef), pairof(a.gainlow, b.gainlow),
+                           pairof(a.gainmid, b.gainmid), pairof(a.gainhigh, b.gainhigh)};
     const lanes gain = both(outgain);
     heldstates<n> s;
     for (int k = 1; k <= n; k++) {
@@ -86,8 +85,7 @@ void filterbank::restart()
     }
 }
 
-void filterbank::takememory(const filterbank& from, const float left[eqsections - 1],
-                            const float right[eqsections - 1])
+void filterbank::takememory(const filterbank& from, const float left[eqsections - 1], const float right[eqsections - 1])
 {
     const int32_t order = from.now.order < 1 ? 1 : from.now.order > eqsections ? eqsections : from.now.order;
     chantoggle = from.chantoggle;
@@ -111,8 +109,7 @@ void filterbank::publish(const eqfilter& f)
     updates.publish();
 }
 
-void filterbank::process(const float* left, const float* right, float* outleft, float* outright,
-                         uint32_t frames)
+void filterbank::process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     if (updates.pending())
         takefilter();

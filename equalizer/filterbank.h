@@ -56,8 +56,7 @@ public:
     float process(float sample);
     // n frames of separate buffers: what 2n calls of process give, left first. A filter
     // published meanwhile is taken at the start of the next block. In place allowed.
-    void process(const float* left, const float* right, float* outleft, float* outright,
-                 uint32_t frames);
+    void process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
 
     // The plug-ins' side (equalizer/live.h), where one thread designs and runs the bank and
     // nothing is published: f taken at once, keeping the memory.
@@ -67,8 +66,7 @@ public:
     // This bank's memory becomes from's, so that another design runs on from where from
     // stands: sections beyond from's order take its last section's states, the delay cells
     // the channels' last inputs (left[0], right[0] the most recent).
-    void takememory(const filterbank& from, const float left[eqsections - 1],
-                    const float right[eqsections - 1]);
+    void takememory(const filterbank& from, const float left[eqsections - 1], const float right[eqsections - 1]);
 
 private:
     friend struct filterbankview;
@@ -89,8 +87,7 @@ private:
 // no call of its own and reads one bank at fixed addresses. The rest is in filterbank.cpp.
 
 // The routine for order n, one per order so that each is straight-line code.
-template <int n>
-inline __attribute__((always_inline)) float filterbank::section(eqchannel& r, float x)
+template <int n> inline __attribute__((always_inline)) float filterbank::section(eqchannel& r, float x)
 {
     // The reference is the input delayed to line up with the cascades' n sections.
     const float y = kept(bankstep<n>(x, n == 1 ? x : r.delay[n - 1], r, r));
@@ -132,4 +129,3 @@ inline float filterbank::process(float x)
         takefilter();
     return sample(x);
 }
-

@@ -17,10 +17,7 @@ inline double smooth(int32_t at, int32_t length)
 }
 
 // A compare the compiler turns into one vector step for many samples.
-inline float finite(float x)
-{
-    return std::fabs(x) <= std::numeric_limits<float>::max() ? x : 0.0f;
-}
+inline float finite(float x) { return std::fabs(x) <= std::numeric_limits<float>::max() ? x : 0.0f; }
 
 // Whether n samples hold no NaN or infinity (all exponent bits set). A count with no early
 // exit, so that the compiler tests many samples in one vector step.
@@ -74,8 +71,8 @@ liveeq::design liveeq::designof(const eqparams& p, double midfreq) const
 bool liveeq::same(const design& a, const design& b)
 {
     const eqfilter &f = a.filter, &g = b.filter;
-    return a.off == b.off && f.lowcoef == g.lowcoef && f.highcoef == g.highcoef && f.gainlow == g.gainlow &&
-           f.gainmid == g.gainmid && f.gainhigh == g.gainhigh && f.order == g.order && f.type == g.type;
+    return a.off == b.off && f.lowcoef == g.lowcoef && f.highcoef == g.highcoef && f.gainlow == g.gainlow
+        && f.gainmid == g.gainmid && f.gainhigh == g.gainhigh && f.order == g.order && f.type == g.type;
 }
 
 void liveeq::set(const eqparams& p, double midfreq)
@@ -87,8 +84,8 @@ void liveeq::set(const eqparams& p, double midfreq)
             startfade();
     }
     if (p.outgain != gainto) {
-        const float now = gliding ? static_cast<float>(gainfrom + (gainto - gainfrom) * smooth(glideat, fadelength))
-                                  : gain;
+        const float now
+            = gliding ? static_cast<float>(gainfrom + (gainto - gainfrom) * smooth(glideat, fadelength)) : gain;
         gainfrom = now;
         gainto = p.outgain;
         glideat = 0;
@@ -201,7 +198,7 @@ void liveeq::chunkof(const float* left, const float* right, float* outleft, floa
         finiteinput(src[0], src[1], n);
         const int from = cur, to = 1 - cur;
         const int heard[2] = {from, to};
-        float (*outs[2])[chunk] = {a, b};
+        float(*outs[2])[chunk] = {a, b};
         for (int k = 0; k < (fading ? 2 : 1); k++) {
             const int bank = heard[k];
             if (bankgain[bank] != 1.0f) {
@@ -234,7 +231,9 @@ void liveeq::chunkof(const float* left, const float* right, float* outleft, floa
             double g = gain;
             if (gliding && glide < fadelength) {
                 ++glide;
-                g = glide == fadelength ? gainto : static_cast<float>(gainfrom + (gainto - gainfrom) * smooth(glide, fadelength));
+                g = glide == fadelength
+                    ? gainto
+                    : static_cast<float>(gainfrom + (gainto - gainfrom) * smooth(glide, fadelength));
             } else if (gliding) {
                 g = gainto;
             }

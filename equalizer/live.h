@@ -55,17 +55,17 @@ private:
     const int32_t rate;
     const int32_t fadelength;
     eqbank banks[2];
-    design running[2];  // what each bank runs
-    int cur = 0;        // the bank heard (the one faded from during a crossfade)
-    design target;      // the latest settings' design
+    design running[2]; // what each bank runs
+    int cur = 0; // the bank heard (the one faded from during a crossfade)
+    design target; // the latest settings' design
     bool fading = false;
     int32_t fadeat = 0; // frames of the crossfade done
-    float gain;         // the output gain heard where no glide runs
+    float gain; // the output gain heard where no glide runs
     float gainfrom = 1.0f, gainto = 1.0f;
     bool gliding = false;
     int32_t glideat = 0;
     float bankgain[2] = {1.0f, 1.0f}; // the output gain each bank applies itself
-    float history[2][4] = {};         // each channel's last inputs, the most recent first
-    float in[2][chunk];                 // a chunk with 0 for its NaNs and infinities
-    float a[2][chunk], b[2][chunk];     // the two banks' outputs while one fades to the other
+    float history[2][4] = {}; // each channel's last inputs, the most recent first
+    float in[2][chunk]; // a chunk with 0 for its NaNs and infinities
+    float a[2][chunk], b[2][chunk]; // the two banks' outputs while one fades to the other
 };

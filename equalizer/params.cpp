@@ -15,10 +15,7 @@ eqparams eqstartvalues()
 
 eqparams eq = eqstartvalues();
 
-float dbgain(double db)
-{
-    return static_cast<float>(std::pow(10.0, db / 20.0));
-}
+float dbgain(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
 
 void numericfromtexts(eqparams& p)
 {
@@ -29,7 +26,4 @@ void numericfromtexts(eqparams& p)
     p.midfreq = tointeger(textvalue(p.midfreqtext));
 }
 
-void eqstartup()
-{
-    eq = eqstartvalues();
-}
+void eqstartup() { eq = eqstartvalues(); }

@@ -6,18 +6,18 @@
 #include <string>
 
 struct eqparams {
-    std::string lowtext;     // band gains in dB, as text
+    std::string lowtext; // band gains in dB, as text
     std::string midtext;
     std::string hightext;
     std::string midfreqtext; // Hz, as text
-    std::string gaintext;    // output gain in dB, as text
-    float lowg;              // linear band gains
+    std::string gaintext; // output gain in dB, as text
+    float lowg; // linear band gains
     float midg;
     float highg;
-    float outgain;           // linear output gain
-    int32_t midfreq;         // Hz
-    int32_t order;           // sections per cascade, 1 to eqsections; anything else is silence
-    int32_t type;            // eqtypes::off or cross; anything else is equal
+    float outgain; // linear output gain
+    int32_t midfreq; // Hz
+    int32_t order; // sections per cascade, 1 to eqsections; anything else is silence
+    int32_t type; // eqtypes::off or cross; anything else is equal
 };
 
 extern eqparams eq;

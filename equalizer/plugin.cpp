@@ -14,10 +14,7 @@ const char settingsname[] = "velbrin.ini";
 // file is read every filtered sample is 0.0.
 void effectstartup() { eq = eqstartparams(); }
 
-settingsresult loadsettings(const std::string& path)
-{
-    return loadeqsettings(path) ? settingsread : nosettings;
-}
+settingsresult loadsettings(const std::string& path) { return loadeqsettings(path) ? settingsread : nosettings; }
 
 bool savesettings() { return saveeqsettings(); }
 
@@ -41,12 +38,6 @@ void keepeditorplace(windowplace place)
 #endif
 
 // The export a host calls for every sample, forwarding to the one bank.
-extern "C" float eqstdcall pluginproc(float sample)
-{
-    return eqbank.process(sample);
-}
+extern "C" float eqstdcall pluginproc(float sample) { return eqbank.process(sample); }
 
-extern "C" float mypluginproc(const float* sample)
-{
-    return pluginproc(*sample);
-}
+extern "C" float mypluginproc(const float* sample) { return pluginproc(*sample); }

@@ -6,7 +6,7 @@
 
 #include "common/lanes.h"
 
-constexpr int32_t eqsections = 5;    // the most sections of a cascade: the highest order
+constexpr int32_t eqsections = 5; // the most sections of a cascade: the highest order
 constexpr double eqoffset = 0.00001; // added in the first section of each cascade
 
 // What the block path's step reads besides the states: the two cascades' coefficients and the
@@ -16,8 +16,7 @@ constexpr double eqoffset = 0.00001; // added in the first section of each casca
 struct bandweights {
     lanes lowcoef, highcoef, gainlow, gainmid, gainhigh;
 };
-template <int n>
-struct heldstates {
+template <int n> struct heldstates {
     lanes lowstate[n + 1], highstate[n + 1];
 };
 

@@ -105,8 +105,7 @@ private:
 // programs are the factory presets of its table (a preset type of formats/presets.cmake); after
 // them a bypass parameter as DPF designates one (in LV2 the host's "enabled" port), which
 // withbypass makes heard.
-template <uint32_t count, typename preset>
-class effectplugin : public velplugin {
+template <uint32_t count, typename preset> class effectplugin : public velplugin {
 public:
     effectplugin(const std::vector<parameter>& description, const preset* presets, uint32_t presetcount)
         : velplugin(count + 1, presetcount)
@@ -136,10 +135,7 @@ protected:
             describe(description[index], parameter);
     }
 
-    void initProgramName(uint32_t index, DISTRHO::String& name) override
-    {
-        name = presets[index].name;
-    }
+    void initProgramName(uint32_t index, DISTRHO::String& name) override { name = presets[index].name; }
 
     float getParameterValue(uint32_t index) const override
     {
@@ -187,8 +183,7 @@ private:
 // echoes and filters are where they would be when it comes back), and bypassfade fades between
 // its output and the input delayed by the reported latency. The input is kept before the effect
 // runs, since a host may hand it the same buffers for input and output.
-template <typename effect>
-class withbypass final : public effect {
+template <typename effect> class withbypass final : public effect {
 public:
     // The largest latency the bypass follows: velbrin's order - 1 frames, at any rate served,
     // lies far below it.

@@ -18,7 +18,8 @@ std::uint32_t read32(const std::uint8_t* p)
 bool compressionfits(std::uint32_t compression, int bitcount)
 {
     switch (compression) {
-    case 0: return bitcount == 1 || bitcount == 4 || bitcount == 8 || bitcount == 16 || bitcount == 24 || bitcount == 32;
+    case 0:
+        return bitcount == 1 || bitcount == 4 || bitcount == 8 || bitcount == 16 || bitcount == 24 || bitcount == 32;
     case 1: return bitcount == 8;
     case 2: return bitcount == 4;
     case 3: return bitcount == 16 || bitcount == 32;

@@ -12,12 +12,12 @@
 struct bitmapfileview {
     std::int32_t width = 0;
     std::int32_t height = 0; // below 0: rows run top to bottom
-    int bitcount = 0;        // 1, 4, 8, 16, 24 or 32
+    int bitcount = 0; // 1, 4, 8, 16, 24 or 32
     std::uint32_t compression = 0; // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
-    std::uint32_t masks[3] = {};   // red, green, blue, with bit fields only
+    std::uint32_t masks[3] = {}; // red, green, blue, with bit fields only
     std::vector<std::uint32_t> colors; // the colour table as RGBQUADs, at most 256
     std::size_t bitsoffset = 0; // where the pixel data starts in the file
-    std::size_t bitsbytes = 0;  // how much of it there is: a whole image, or an RLE stream
+    std::size_t bitsbytes = 0; // how much of it there is: a whole image, or an RLE stream
 };
 
 // Bitmaps whose uncompressed pixels would take more than this are refused.

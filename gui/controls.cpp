@@ -17,8 +17,8 @@ namespace {
 // Texts read back from controls are at most this long (a 4000-byte buffer with its zero).
 constexpr int maxtext = 3999;
 
-void registerkind(const char* classname, DWORD style, const std::string& name, const std::string& text,
-                  guiproc proc, int x, int y, int w, int h, DWORD givenstyle)
+void registerkind(const char* classname, DWORD style, const std::string& name, const std::string& text, guiproc proc,
+                  int x, int y, int w, int h, DWORD givenstyle)
 {
     guireg.nextclass = classname;
     guireg.nextstyle = style;
@@ -119,10 +119,7 @@ void endtyping(const std::string& name)
         guireg.controls[slot].typing = false;
 }
 
-COLORREF colour(int red, int green, int blue)
-{
-    return static_cast<COLORREF>(red + 256 * green + 65536 * blue);
-}
+COLORREF colour(int red, int green, int blue) { return static_cast<COLORREF>(red + 256 * green + 65536 * blue); }
 
 void replacefont(HFONT& setting, int stockfont, int height, int italic)
 {
@@ -132,8 +129,8 @@ void replacefont(HFONT& setting, int stockfont, int height, int italic)
     // The controls already made take the new font before the old one goes.
     for (int slot = 1; slot <= guireg.ngui; slot++) {
         const guicontrolrecord& control = guireg.controls[slot];
-        if (control.handle && control.classname != "menu" && control.classname != "menuitem" &&
-            controlfont(control.classname) == font)
+        if (control.handle && control.classname != "menu" && control.classname != "menuitem"
+            && controlfont(control.classname) == font)
             SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     if (old && old != font)
@@ -163,33 +160,28 @@ HFONT controlfont(const std::string& classname)
     return nullptr;
 }
 
-void button(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w,
-            int h, DWORD style)
+void button(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h, DWORD style)
 {
     registerkind("button", WS_BORDER, name, text, proc, x, y, w, h, style);
 }
 
-void radiobutton(const std::string& name, const std::string& text, guiproc proc, int x, int y,
-                 int w, int h)
+void radiobutton(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h)
 {
     registerkind("button", BS_RADIOBUTTON, name, text, proc, x, y, w, h, 0);
 }
 
-void checkbox(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w,
-              int h)
+void checkbox(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h)
 {
     registerkind("button", BS_CHECKBOX, name, text, proc, x, y, w, h, 0);
 }
 
-void iconbutton(const std::string& name, const std::string& iconfile, guiproc proc, int x, int y,
-                int w, int h)
+void iconbutton(const std::string& name, const std::string& iconfile, guiproc proc, int x, int y, int w, int h)
 {
     registerkind("button", BS_ICON, name, "iconbutton", proc, x, y, w, h, 0);
     takeicon(iconfile);
 }
 
-void bmpbutton(const std::string& name, const std::string& bitmapfile, guiproc proc, int x, int y,
-               int w, int h)
+void bmpbutton(const std::string& name, const std::string& bitmapfile, guiproc proc, int x, int y, int w, int h)
 {
     registerkind("button", BS_BITMAP, name, "bmpbutton", proc, x, y, w, h, 0);
     takebitmap(bitmapfile);
@@ -207,14 +199,12 @@ void staticbmp(const std::string& name, const std::string& bitmapfile, int x, in
     takebitmap(bitmapfile);
 }
 
-void statictext(const std::string& name, const std::string& text, int x, int y, int w, int h,
-                DWORD style)
+void statictext(const std::string& name, const std::string& text, int x, int y, int w, int h, DWORD style)
 {
     registerkind("static", SS_LEFT, name, text, nullptr, x, y, w, h, style);
 }
 
-void editbox(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w,
-             int h, DWORD style)
+void editbox(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h, DWORD style)
 {
     registerkind("edit", ES_MULTILINE | ES_WANTRETURN, name, text, proc, x, y, w, h, style);
 }
@@ -509,8 +499,7 @@ HFONT guimakefont(int stockfont, int height, int italic)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
@@ -624,8 +613,8 @@ void fitfonts(const std::string& window, int least)
         *k.setting = font;
         for (int slot = 1; slot <= guireg.ngui; slot++) {
             const guicontrolrecord& control = guireg.controls[slot];
-            if (control.handle && control.classname != "menu" && control.classname != "menuitem" &&
-                controlfont(control.classname) == font)
+            if (control.handle && control.classname != "menu" && control.classname != "menuitem"
+                && controlfont(control.classname) == font)
                 SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         }
         if (old && old != font)
@@ -636,11 +625,20 @@ void fitfonts(const std::string& window, int least)
 
 void seteditfont(int stockfont, int height, int italic) { replacefont(guilook.editfont, stockfont, height, italic); }
 
-void setstaticfont(int stockfont, int height, int italic) { replacefont(guilook.staticfont, stockfont, height, italic); }
+void setstaticfont(int stockfont, int height, int italic)
+{
+    replacefont(guilook.staticfont, stockfont, height, italic);
+}
 
-void setlistboxfont(int stockfont, int height, int italic) { replacefont(guilook.listboxfont, stockfont, height, italic); }
+void setlistboxfont(int stockfont, int height, int italic)
+{
+    replacefont(guilook.listboxfont, stockfont, height, italic);
+}
 
-void setbuttonfont(int stockfont, int height, int italic) { replacefont(guilook.buttonfont, stockfont, height, italic); }
+void setbuttonfont(int stockfont, int height, int italic)
+{
+    replacefont(guilook.buttonfont, stockfont, height, italic);
+}
 
 void setwindowcolor(int red, int green, int blue) { guilook.windowcolor = colour(red, green, blue); }
 

@@ -25,7 +25,10 @@ void copycut(char* to, std::size_t size, const std::string& from)
 
 class filterwriter {
 public:
-    explicit filterwriter(char (&buffer)[256]) : buffer(buffer) {}
+    explicit filterwriter(char (&buffer)[256])
+        : buffer(buffer)
+    {
+    }
     // False, writing nothing more, as soon as a character would reach the limit.
     bool text(const std::string& s)
     {
@@ -148,16 +151,16 @@ private:
     static void addextension(HWND dialog)
     {
         char typed[MAX_PATH] = {}, folder[MAX_PATH] = {};
-        if (SendMessageA(dialog, CDM_GETSPEC, sizeof typed, reinterpret_cast<LPARAM>(typed)) <= 0 ||
-            SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder)) <= 0)
+        if (SendMessageA(dialog, CDM_GETSPEC, sizeof typed, reinterpret_cast<LPARAM>(typed)) <= 0
+            || SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder)) <= 0)
             return;
         std::string name = typed;
         if (name.empty() || name.find_first_of(".*?\\/:\"") != std::string::npos)
             return;
         std::string path = std::string(folder) + "\\" + name;
         std::string withext = path + "." + openextension;
-        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES ||
-            GetFileAttributesA(withext.c_str()) == INVALID_FILE_ATTRIBUTES)
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES
+            || GetFileAttributesA(withext.c_str()) == INVALID_FILE_ATTRIBUTES)
             return;
         if (HWND field = namefield(dialog))
             SetWindowTextA(field, (name + "." + openextension).c_str());
@@ -298,8 +301,7 @@ bool preparefiledialog(const std::string& title, const std::string& pattern, fil
     dialog.lpstrTitle = setup.title;
     dialog.lpstrDefExt = setup.extension[0] ? setup.extension : nullptr;
     // A save dialog that insists on an existing file could never save a new one.
-    dialog.Flags = setup.save ? OFN_EXPLORER | OFN_PATHMUSTEXIST
-                              : OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    dialog.Flags = setup.save ? OFN_EXPLORER | OFN_PATHMUSTEXIST : OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     return true;
 }
 

@@ -59,11 +59,10 @@ void createcontrols(HWND hwnd)
         guicontrolrecord& control = guireg.controls[slot];
         if (control.windowname != window || control.classname == "menuitem" || control.classname == "menu")
             continue;
-        control.handle = CreateWindowExA(0, control.classname.c_str(), control.text.c_str(),
-                                         control.style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                         control.x, control.y, control.w, control.h, hwnd,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(slot)),
-                                         guisetup.instance, nullptr);
+        control.handle = CreateWindowExA(
+            0, control.classname.c_str(), control.text.c_str(), control.style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+            control.x, control.y, control.w, control.h, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(slot)),
+            guisetup.instance, nullptr);
         if (HFONT font = controlfont(control.classname))
             SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
@@ -167,17 +166,14 @@ int controlofhandle(HWND hwnd)
 }
 
 // Whether hwnd is a toolkit window or lies inside one (a control, a combo box's edit field).
-bool intoolkitwindow(HWND hwnd)
-{
-    return hwnd && windowofhandle(GetAncestor(hwnd, GA_ROOT)) != 0;
-}
+bool intoolkitwindow(HWND hwnd) { return hwnd && windowofhandle(GetAncestor(hwnd, GA_ROOT)) != 0; }
 
 bool listdropped()
 {
     for (int slot = 1; slot <= guireg.ngui; slot++) {
         const guicontrolrecord& control = guireg.controls[slot];
-        if (control.handle && control.classname == "combobox" &&
-            SendMessageA(control.handle, CB_GETDROPPEDSTATE, 0, 0) != 0)
+        if (control.handle && control.classname == "combobox"
+            && SendMessageA(control.handle, CB_GETDROPPEDSTATE, 0, 0) != 0)
             return true;
     }
     return false;
@@ -394,11 +390,8 @@ LRESULT CALLBACK guiwindowproc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
 {
     HDC dc = reinterpret_cast<HDC>(wparam);
     switch (message) {
-    case WM_CREATE:
-        createcontrols(hwnd);
-        break;
-    case WM_DESTROY:
-        return 0;
+    case WM_CREATE: createcontrols(hwnd); break;
+    case WM_DESTROY: return 0;
     case WM_SIZE:
         if (int window = windowofhandle(hwnd))
             if (guiproc proc = guireg.windows[window].resizeproc) {
@@ -430,9 +423,7 @@ LRESULT CALLBACK guiwindowproc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
                 proc();
             }
         break;
-    case WM_COMMAND:
-        command(hwnd, wparam, lparam);
-        break;
+    case WM_COMMAND: command(hwnd, wparam, lparam); break;
     case WM_CTLCOLOREDIT:
         if (guilook.editfont)
             SelectObject(dc, guilook.editfont);
@@ -464,8 +455,7 @@ LRESULT CALLBACK guiwindowproc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
         if (int window = windowofhandle(hwnd))
             mouse(window, message, lparam);
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(hwnd, message, wparam, lparam);
 }

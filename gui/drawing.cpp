@@ -19,8 +19,8 @@ namespace {
 // The whole file, or false when it cannot be read or is larger than any bitmap we show.
 bool readwholefile(const std::string& file, std::vector<std::uint8_t>& bytes)
 {
-    HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER size;
@@ -72,8 +72,8 @@ HBITMAP makesection(const bitmapfileview& view, const std::vector<std::uint8_t>&
     bool rle = view.compression == BI_RLE8 || view.compression == BI_RLE4;
     bitmapinfo info = describe(view, rle ? BI_RGB : view.compression);
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
-                                       nullptr, 0);
+    HBITMAP section
+        = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!section || !bits) {
         if (section)
             DeleteObject(section);

@@ -20,8 +20,7 @@ extern BITMAPV4HEADER guiframeheader;
 
 // Registers a box of class "static" (default style 7, a black frame). With option exactly
 // "gfx" the box gets a new w x h image of opaque black, in place of any it had.
-void graphicbox(const std::string& name, int x, int y, int w, int h, const std::string& option,
-                DWORD style);
+void graphicbox(const std::string& name, int x, int y, int w, int h, const std::string& option, DWORD style);
 // The image of the box of that name, nullptr if none.
 pixelimage* graphicboximage(const std::string& name);
 

@@ -23,7 +23,7 @@ std::size_t rowbytes(int w, int depth) { return (std::size_t(w) * depth + 31) / 
 bool sizeallowed(int w, int h, int depth)
 {
     return pixeldepthsupported(depth) && w > 0 && h > 0 && w <= pixelmaxside && h <= pixelmaxside
-           && rowbytes(w, depth) * std::size_t(h) <= pixelmaxbytes;
+        && rowbytes(w, depth) * std::size_t(h) <= pixelmaxbytes;
 }
 
 // The image made in place; false when its memory cannot be had.
@@ -47,9 +47,7 @@ void encode(pixelcolor color, int depth, std::uint8_t* out)
 {
     std::uint8_t a = color >> 24, r = color >> 16, g = color >> 8, b = color;
     switch (depth) {
-    case 32:
-        out[3] = a;
-        [[fallthrough]];
+    case 32: out[3] = a; [[fallthrough]];
     case 24:
         out[0] = b;
         out[1] = g;
@@ -68,10 +66,8 @@ pixelcolor decode(const std::uint8_t* in, int depth)
 {
     auto widen5 = [](unsigned v) { return (v << 3) | (v >> 2); };
     switch (depth) {
-    case 32:
-        return pixelcolor(in[3]) << 24 | pixelcolor(in[2]) << 16 | pixelcolor(in[1]) << 8 | in[0];
-    case 24:
-        return 0xFF000000u | pixelcolor(in[2]) << 16 | pixelcolor(in[1]) << 8 | in[0];
+    case 32: return pixelcolor(in[3]) << 24 | pixelcolor(in[2]) << 16 | pixelcolor(in[1]) << 8 | in[0];
+    case 24: return 0xFF000000u | pixelcolor(in[2]) << 16 | pixelcolor(in[1]) << 8 | in[0];
     case 16: {
         unsigned v = in[0] | unsigned(in[1]) << 8;
         return 0xFF000000u | widen5((v >> 10) & 31) << 16 | widen5((v >> 5) & 31) << 8 | widen5(v & 31);
@@ -110,7 +106,7 @@ const std::uint8_t* at(const pixelimage& image, int x, int y)
 bool wellformed(const pixelimage& image)
 {
     return sizeallowed(image.w, image.h, image.depth) && image.pitch == int(rowbytes(image.w, image.depth))
-           && image.pixels.size() == std::size_t(image.pitch) * image.h;
+        && image.pixels.size() == std::size_t(image.pitch) * image.h;
 }
 
 } // namespace

@@ -24,7 +24,7 @@
 // A procedure bound to a window or control; nullptr means none.
 using guiproc = void (*)();
 
-constexpr int guimaxslots = 900;     // window slots and control slots, each 1..900
+constexpr int guimaxslots = 900; // window slots and control slots, each 1..900
 constexpr int guimaxusersub = 10000; // user procedures 0..10000, reachable from 1000
 
 struct pixelimage; // an image of the 2D graphics layer (gui/drawing.h)
@@ -47,10 +47,10 @@ struct guicontrolrecord {
     // once appended; 0 while not created.
     HWND handle = nullptr;
     guiproc proc = nullptr;
-    std::string name;       // "win.vol"
+    std::string name; // "win.vol"
     std::string windowname; // "win"
-    std::string classname;  // "button", "static", "edit", "combobox", "listbox", "menu", "menuitem"
-    std::string text;       // caption, or the kind word for kinds that show none
+    std::string classname; // "button", "static", "edit", "combobox", "listbox", "menu", "menuitem"
+    std::string text; // caption, or the kind word for kinds that show none
     DWORD style = 0;
     int x = 0, y = 0, w = 0, h = 0;
     HICON icon = nullptr;
@@ -72,7 +72,7 @@ struct guicontrolrecord {
 struct guiregistry {
     guiwindowrecord windows[guimaxslots + 1]; // guiwindows, slot 0 never used
     guicontrolrecord controls[guimaxslots + 1]; // guicontrols, slot 0 never used
-    int ngui = 0;       // control slots in use
+    int ngui = 0; // control slots in use
     int nguiwindow = 0; // window slots in use
     guiproc usersubs[guimaxusersub + 1] = {}; // guiusersubs
     // What the next guiaddcontrol stores; every control kind sets both before registering.
@@ -83,10 +83,10 @@ extern guiregistry guireg;
 
 // What the last lookup, registration or dispatched command found.
 struct guicurrentstate {
-    int window = 0;      // guiwindow
-    int control = 0;     // guicontrol
+    int window = 0; // guiwindow
+    int control = 0; // guicontrol
     HWND hwnd = nullptr; // guihwnd
-    std::string kind;    // guikind: "window", "control" or ""
+    std::string kind; // guikind: "window", "control" or ""
 };
 extern guicurrentstate guicur;
 
@@ -96,21 +96,21 @@ struct guieventrecord {
     HWND window = nullptr; // the toolkit window that received the message
     LPARAM lparam = 0;
     WPARAM wparam = 0;
-    int key = 0;          // virtual key code of a key message
-    UINT message = 0;     // WM_KEYDOWN or WM_KEYUP
+    int key = 0; // virtual key code of a key message
+    UINT message = 0; // WM_KEYDOWN or WM_KEYUP
 };
 extern guieventrecord guievent;
 
 struct guiinputstate {
-    int notify = 0;     // guinotify: notification code of the command (0 or 1)
-    int mousex = 0;     // guimousex: relative to the control's top-left corner
-    int mousey = 0;     // guimousey
-    int quit = 0;       // guiquit: a quit message was seen by guiscan; never cleared
+    int notify = 0; // guinotify: notification code of the command (0 or 1)
+    int mousex = 0; // guimousex: relative to the control's top-left corner
+    int mousey = 0; // guimousey
+    int quit = 0; // guiquit: a quit message was seen by guiscan; never cleared
     // Fresh key presses (not repeats) that guiscan retrieved for the toolkit's windows and
     // their controls, by virtual key, until read; Enter's is the Enter rule's own.
     bool pressed[256] = {};
     HWND enterat = nullptr; // where the last fresh Enter press went
-    bool taken[256] = {};   // keys the application takes (guitakekey): not dispatched
+    bool taken[256] = {}; // keys the application takes (guitakekey): not dispatched
 };
 extern guiinputstate guiinput;
 
@@ -138,7 +138,7 @@ struct guisetupstate {
     const char* classname = "GUITARVO";
     int classregistered = 0;
     int x = 10, y = 10, w = 200, h = 100; // rectangle of the next window creation
-    HICON icon = nullptr;                 // window icon, 0 if none
+    HICON icon = nullptr; // window icon, 0 if none
     std::string iconpath;
     int deskw = 0, deskh = 0, deskdepth = 0; // the desktop at start-up
     bool started = false; // the first guiinit (or openwindow) finished what start-up left
@@ -149,11 +149,23 @@ extern guisetupstate guisetup;
 // and the first empty element after it ends the list.
 class stringarray {
 public:
-    stringarray(const std::vector<std::string>& texts) : first(texts.data()), count(texts.size()) {}
+    stringarray(const std::vector<std::string>& texts)
+        : first(texts.data())
+        , count(texts.size())
+    {
+    }
     template <std::size_t n>
-    stringarray(const std::array<std::string, n>& texts) : first(texts.data()), count(n) {}
+    stringarray(const std::array<std::string, n>& texts)
+        : first(texts.data())
+        , count(n)
+    {
+    }
     template <std::size_t n>
-    stringarray(const std::string (&texts)[n]) : first(texts), count(n) {}
+    stringarray(const std::string (&texts)[n])
+        : first(texts)
+        , count(n)
+    {
+    }
     std::size_t size() const { return count; }
     const std::string& operator[](std::size_t i) const { return first[i]; }
 
@@ -170,13 +182,13 @@ private:
 // extracting an icon may load libraries.
 void guistartup(HINSTANCE module);
 
-int guiaddcontrol(const std::string& name, const std::string& text, guiproc proc, int x, int y,
-                  int w, int h, DWORD style);
+int guiaddcontrol(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h,
+                  DWORD style);
 int guiindex(const std::string& name);
 HWND guihandle(const std::string& name);
 std::string guiname(HWND handle);
-void openwindow(const std::string& name, const std::string& title, int x, int y, int w, int h,
-                DWORD style, DWORD exstyle);
+void openwindow(const std::string& name, const std::string& title, int x, int y, int w, int h, DWORD style,
+                DWORD exstyle);
 void closewindow(const std::string& name);
 int windowopened(const std::string& name);
 int guiopened(const std::string& name);
@@ -216,22 +228,15 @@ LRESULT CALLBACK guiwindowproc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
 
 // ---- Standard controls ----
 
-void button(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w,
-            int h, DWORD style);
-void radiobutton(const std::string& name, const std::string& text, guiproc proc, int x, int y,
-                 int w, int h);
-void checkbox(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w,
-              int h);
-void iconbutton(const std::string& name, const std::string& iconfile, guiproc proc, int x, int y,
-                int w, int h);
-void bmpbutton(const std::string& name, const std::string& bitmapfile, guiproc proc, int x, int y,
-               int w, int h);
+void button(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h, DWORD style);
+void radiobutton(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h);
+void checkbox(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h);
+void iconbutton(const std::string& name, const std::string& iconfile, guiproc proc, int x, int y, int w, int h);
+void bmpbutton(const std::string& name, const std::string& bitmapfile, guiproc proc, int x, int y, int w, int h);
 void staticicon(const std::string& name, const std::string& iconfile, int x, int y, int w, int h);
 void staticbmp(const std::string& name, const std::string& bitmapfile, int x, int y, int w, int h);
-void statictext(const std::string& name, const std::string& text, int x, int y, int w, int h,
-                DWORD style);
-void editbox(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w,
-             int h, DWORD style);
+void statictext(const std::string& name, const std::string& text, int x, int y, int w, int h, DWORD style);
+void editbox(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h, DWORD style);
 void combobox(const std::string& name, guiproc proc, int x, int y, int w, int h);
 void listbox(const std::string& name, guiproc proc, int x, int y, int w, int h, DWORD style);
 

@@ -36,7 +36,7 @@ void releasewindowmenus(int window);
 // Everything guifiledialog hands to the common dialog. The record points into itself: fill
 // it in place and do not copy it.
 struct filedialogsetup {
-    bool save = false;     // the save dialog rather than the open dialog
+    bool save = false; // the save dialog rather than the open dialog
     char filter[256] = {}; // pairs of zero-ended texts, ended by one more zero byte
     char title[32] = {};
     char extension[32] = {}; // the default extension, from the filter's first pattern

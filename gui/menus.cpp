@@ -76,8 +76,8 @@ HMENU checkeddropdown(const std::string& menu, int position, const char* title)
 
 // Registers name as a control of kind with flags; its slot, or 0 when the registry refused it
 // (its notice has been shown) or when it is already built (after the "yet exists" notice).
-int registermenupart(const char* kind, const std::string& name, const std::string& caption, guiproc proc,
-                     UINT flags, const char* title)
+int registermenupart(const char* kind, const std::string& name, const std::string& caption, guiproc proc, UINT flags,
+                     const char* title)
 {
     guireg.nextclass = kind;
     guireg.nextstyle = flags;

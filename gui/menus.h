@@ -24,7 +24,7 @@ void addmenuitem(const std::string& name, const std::string& caption, guiproc pr
 void setmenuitemstate(const std::string& menu, int position, UINT state);
 void checkmenuitem(const std::string& menu, int position);
 void uncheckmenuitem(const std::string& menu, int position); // also enables
-void enablemenuitem(const std::string& menu, int position);  // also unchecks
+void enablemenuitem(const std::string& menu, int position); // also unchecks
 void greymenuitem(const std::string& menu, int position);
 // A new caption for the item at position, cut to its first 254 characters.
 void setmenutext(const std::string& menu, int position, const std::string& caption);

@@ -7,9 +7,9 @@
 #include <string>
 
 struct guiglstate {
-    HWND hwnd = nullptr;       // guiglhwnd: the window drawn on
-    HDC hdc = nullptr;         // guiglhdc: its device context
-    HGLRC context = nullptr;   // guiglcontext
+    HWND hwnd = nullptr; // guiglhwnd: the window drawn on
+    HDC hdc = nullptr; // guiglhdc: its device context
+    HGLRC context = nullptr; // guiglcontext
     unsigned fontbase = 99000; // guiglfontbase: display list of character code 0
 };
 extern guiglstate guigl;

@@ -100,8 +100,7 @@ void resettables()
     guiinput.enterat = nullptr;
 }
 
-template <class F>
-void forcontrolsof(const std::string& window, F f)
+template <class F> void forcontrolsof(const std::string& window, F f)
 {
     for (int slot = 1; slot <= guireg.ngui; slot++)
         if (guireg.controls[slot].windowname == window)
@@ -196,8 +195,8 @@ void guiinit()
     resettables();
 }
 
-int guiaddcontrol(const std::string& name, const std::string& text, guiproc proc, int x, int y,
-                  int w, int h, DWORD style)
+int guiaddcontrol(const std::string& name, const std::string& text, guiproc proc, int x, int y, int w, int h,
+                  DWORD style)
 {
     int slot = findcontrol(name);
     if (slot == 0) {
@@ -270,8 +269,8 @@ std::string guiname(HWND handle)
     return std::string();
 }
 
-void openwindow(const std::string& name, const std::string& title, int x, int y, int w, int h,
-                DWORD style, DWORD exstyle)
+void openwindow(const std::string& name, const std::string& title, int x, int y, int w, int h, DWORD style,
+                DWORD exstyle)
 {
     finishstartup();
     guicur.window = 0;
@@ -303,8 +302,7 @@ void openwindow(const std::string& name, const std::string& title, int x, int y,
         if (control.icon)
             SendMessageA(control.handle, setimage, IMAGE_ICON, reinterpret_cast<LPARAM>(control.icon));
         if (control.bitmap)
-            SendMessageA(control.handle, setimage, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(control.bitmap));
+            SendMessageA(control.handle, setimage, IMAGE_BITMAP, reinterpret_cast<LPARAM>(control.bitmap));
     });
 }
 
@@ -314,8 +312,8 @@ int guicreatewindow(HINSTANCE instance)
         guisetup.classregistered = 1;
         if (!guilook.windowbrush) {
             ownwindowbrush = guilook.windowcolor != 0;
-            guilook.windowbrush = ownwindowbrush ? CreateSolidBrush(guilook.windowcolor)
-                                                 : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+            guilook.windowbrush
+                = ownwindowbrush ? CreateSolidBrush(guilook.windowcolor) : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         }
         WNDCLASSEXA windowclass = {};
         windowclass.cbSize = sizeof windowclass;
@@ -331,9 +329,8 @@ int guicreatewindow(HINSTANCE instance)
         RegisterClassExA(&windowclass);
     }
     guiwindowrecord& window = guireg.windows[guicur.window];
-    HWND handle = CreateWindowExA(window.exstyle, guisetup.classname, window.title.c_str(),
-                                  window.style, guisetup.x, guisetup.y, guisetup.w, guisetup.h,
-                                  nullptr, nullptr, instance, nullptr);
+    HWND handle = CreateWindowExA(window.exstyle, guisetup.classname, window.title.c_str(), window.style, guisetup.x,
+                                  guisetup.y, guisetup.w, guisetup.h, nullptr, nullptr, instance, nullptr);
     window.handle = handle;
     window.opened = handle ? 1 : 0;
     ShowWindow(handle, SW_SHOWNORMAL);

@@ -48,7 +48,7 @@ struct option {
 };
 
 const option options[] = {
-    {"--rate", &device_record::sample_rate},      {"--bits", &device_record::sample_bits},
+    {"--rate", &device_record::sample_rate},       {"--bits", &device_record::sample_bits},
     {"--channels", &device_record::channel_count}, {"--frames", &device_record::buffer_frames},
     {"--buffers", &device_record::buffer_count},
 };
@@ -101,8 +101,9 @@ int devicemode(int argc, char** argv)
     record.buffer_frames = 1024;
     record.buffer_count = 4;
     if (argc < 1 || !parserequest(argc, argv, record)) {
-        std::fprintf(stderr, "usage: plughost device <plugin.dll> [--rate N] [--bits N] [--channels N]"
-                             " [--frames N] [--buffers N]\n");
+        std::fprintf(stderr,
+                     "usage: plughost device <plugin.dll> [--rate N] [--bits N] [--channels N]"
+                     " [--frames N] [--buffers N]\n");
         return 2;
     }
     const device_record asked = record;
@@ -132,12 +133,12 @@ int devicemode(int argc, char** argv)
 
     // A device plug-in settles the format whether or not its device is there.
     int32_t initresult = p.init(&record);
-    std::printf("asked:   %ld Hz, %ld bits, %ld channels, %ld frames x %ld buffers\n",
-                long(asked.sample_rate), long(asked.sample_bits), long(asked.channel_count),
-                long(asked.buffer_frames), long(asked.buffer_count));
-    std::printf("granted: %ld Hz, %ld bits, %ld channels, %ld frames x %ld buffers\n",
-                long(record.sample_rate), long(record.sample_bits), long(record.channel_count),
-                long(record.buffer_frames), long(record.buffer_count));
+    std::printf("asked:   %ld Hz, %ld bits, %ld channels, %ld frames x %ld buffers\n", long(asked.sample_rate),
+                long(asked.sample_bits), long(asked.channel_count), long(asked.buffer_frames),
+                long(asked.buffer_count));
+    std::printf("granted: %ld Hz, %ld bits, %ld channels, %ld frames x %ld buffers\n", long(record.sample_rate),
+                long(record.sample_bits), long(record.channel_count), long(record.buffer_frames),
+                long(record.buffer_count));
     std::printf("         opened \"%s\", %ld bytes a frame, %ld bytes a buffer, format flag %ld\n",
                 name(record.opened_name).c_str(), long(record.frame_bytes), long(record.buffer_bytes),
                 long(record.format_flag));

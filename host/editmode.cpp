@@ -88,8 +88,8 @@ DWORD WINAPI soundthread(void* param)
         run.frames += got;
         // Real time: the next block is due when the sound so far has been played.
         QueryPerformanceCounter(&now);
-        double ahead = static_cast<double>(run.frames) / 44100.0 -
-                       static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+        double ahead = static_cast<double>(run.frames) / 44100.0
+            - static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
         if (ahead > 0.001)
             Sleep(static_cast<DWORD>(ahead * 1000));
     }
@@ -167,12 +167,10 @@ int editmode(int argc, char** argv)
     outfile out;
     if (sound) {
         const std::string settings = settingspath(dllpath, edited.effect);
-        std::string conflict = outputconflict(argv[2], {{argv[1], "the input"},
-                                                        {dllpath, "the plug-in"},
-                                                        {settings, "the plug-in's settings file"}});
+        std::string conflict = outputconflict(
+            argv[2], {{argv[1], "the input"}, {dllpath, "the plug-in"}, {settings, "the plug-in's settings file"}});
         if (!conflict.empty()) {
-            std::fprintf(stderr, "plughost: the output %s %s; name another output\n", argv[2],
-                         conflict.c_str());
+            std::fprintf(stderr, "plughost: the output %s %s; name another output\n", argv[2], conflict.c_str());
             return 1;
         }
         // The header is written again at the end, with the frames there really were.
@@ -185,8 +183,9 @@ int editmode(int argc, char** argv)
         run.plugin = &edited;
     }
     if (edited.effect.init() != 0)
-        std::fprintf(stderr, "plughost: no settings file beside the plug-in yet; the editor "
-                             "writes one when it closes\n");
+        std::fprintf(stderr,
+                     "plughost: no settings file beside the plug-in yet; the editor "
+                     "writes one when it closes\n");
 
     HANDLE thread = sound ? CreateThread(nullptr, 0, soundthread, &run, 0, nullptr) : nullptr;
     edited.start();
@@ -209,9 +208,9 @@ int editmode(int argc, char** argv)
     const std::string header = floatheader(run.frames);
     LARGE_INTEGER origin = {};
     DWORD written = 0;
-    if (!SetFilePointerEx(out.handle, origin, nullptr, FILE_BEGIN) ||
-        !WriteFile(out.handle, header.data(), static_cast<DWORD>(header.size()), &written, nullptr) ||
-        written != header.size() || !commitout(out)) {
+    if (!SetFilePointerEx(out.handle, origin, nullptr, FILE_BEGIN)
+        || !WriteFile(out.handle, header.data(), static_cast<DWORD>(header.size()), &written, nullptr)
+        || written != header.size() || !commitout(out)) {
         std::fprintf(stderr, "plughost: %s; %s was not written\n",
                      out.error.empty() ? "writing the header failed" : out.error.c_str(), argv[2]);
         return 1;

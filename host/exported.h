@@ -6,8 +6,7 @@
 
 #include <string>
 
-template <class function>
-function exported(HMODULE dll, const char* name)
+template <class function> function exported(HMODULE dll, const char* name)
 {
     return reinterpret_cast<function>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
 }

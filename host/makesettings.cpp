@@ -76,10 +76,7 @@ struct refusal {
     std::string text;
 };
 
-[[noreturn]] void refuse(const std::string& arg, const std::string& why)
-{
-    throw refusal{"\"" + arg + "\": " + why};
-}
+[[noreturn]] void refuse(const std::string& arg, const std::string& why) { throw refusal{"\"" + arg + "\": " + why}; }
 
 double number(const std::string& arg, const std::string& text)
 {
@@ -118,8 +115,7 @@ double tablevalue(const std::string& arg, const parameter& p, const std::string&
 }
 
 // A type by its editor name or the file's own number: the name's list position plus first.
-int32_t typevalue(const std::string& arg, const std::string& text, const parameter& type,
-                  int32_t first)
+int32_t typevalue(const std::string& arg, const std::string& text, const parameter& type, int32_t first)
 {
     for (size_t i = 0; i < type.items.size(); i++)
         if (lower(text) == type.items[i])
@@ -228,8 +224,8 @@ std::string echofile(layout kind, const std::vector<std::string>& args)
             s.presets.presetnum = integer(arg, value);
         else if (int slot = ini ? indexafter(key, "slot") : 0)
             s.presets.presettype[slot] = typevalue(arg, value, echotype, 1);
-        else if (ini && dot != std::string::npos && indexafter(key.substr(0, dot), "slot") &&
-                 indexafter(key.substr(dot + 1), "tap"))
+        else if (ini && dot != std::string::npos && indexafter(key.substr(0, dot), "slot")
+                 && indexafter(key.substr(dot + 1), "tap"))
             setslottap(arg, value, s.presets, indexafter(key.substr(0, dot), "slot"),
                        indexafter(key.substr(dot + 1), "tap"));
         else
@@ -283,16 +279,17 @@ std::string hostvalue(double v)
     return text;
 }
 
-void printparams(const std::vector<parameter>& table, const std::vector<double>& values,
-                 const std::string& path)
+void printparams(const std::vector<parameter>& table, const std::vector<double>& values, const std::string& path)
 {
     for (size_t i = 0; i < table.size(); i++) {
         const parameter& p = table[i];
         std::printf("%s=%s\n", p.symbol, hostvalue(values[i]).c_str());
         if (!(values[i] >= p.min && values[i] <= p.max))
-            std::fprintf(stderr, "makesettings: %s: %s=%s lies outside %s..%s, what the editor "
-                                 "offers\n", path.c_str(), p.symbol, hostvalue(values[i]).c_str(),
-                         valuetext(p.min).c_str(), valuetext(p.max).c_str());
+            std::fprintf(stderr,
+                         "makesettings: %s: %s=%s lies outside %s..%s, what the editor "
+                         "offers\n",
+                         path.c_str(), p.symbol, hostvalue(values[i]).c_str(), valuetext(p.min).c_str(),
+                         valuetext(p.max).c_str());
     }
 }
 
@@ -306,8 +303,8 @@ int params(const std::string& path, layout kind)
         return 1;
     }
     if (kind == layout::echoini || kind == layout::mora) {
-        echoparams p = kind == layout::echoini ? readechosettings(bytes).params
-                                               : echodefaults(&parameter::presetdefault);
+        echoparams p
+            = kind == layout::echoini ? readechosettings(bytes).params : echodefaults(&parameter::presetdefault);
         if (kind == layout::mora)
             readmora(bytes, p);
         printparams(echoparameters(), echovalues(p), path);
@@ -375,8 +372,10 @@ int main(int argc, char** argv)
     const std::string path = argv[printing ? 2 : 1];
     const layout kind = layoutof(path);
     if (kind == layout::none) {
-        std::fprintf(stderr, "makesettings: %s: the name must be velmora.ini, velbrin.ini or end in "
-                             ".mora or .brin\n", path.c_str());
+        std::fprintf(stderr,
+                     "makesettings: %s: the name must be velmora.ini, velbrin.ini or end in "
+                     ".mora or .brin\n",
+                     path.c_str());
         return 2;
     }
     if (printing)

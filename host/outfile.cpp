@@ -44,8 +44,8 @@ std::string outputconflict(const std::string& path, const std::vector<guardedfil
         if (identify(other, id)) {
             if (exists && id == output)
                 return "is the same file as " + g.role + " (" + g.path + ")";
-        } else if (!exists && folderknown && samename(nameof(other), nameof(full)) &&
-                   identify(folderof(other), folder) && folder == outputfolder) {
+        } else if (!exists && folderknown && samename(nameof(other), nameof(full)) && identify(folderof(other), folder)
+                   && folder == outputfolder) {
             return "would become " + g.role + " (" + g.path + ")";
         }
     }
@@ -66,14 +66,13 @@ bool createout(outfile& out, const std::string& path)
 {
     out.path = widefullpath(path);
     const std::wstring folder = folderof(out.path);
-    const std::wstring stem = folder + (folder.back() == L'\\' ? L"" : L"\\") + L"plughost-" +
-                              std::to_wstring(GetCurrentProcessId());
+    const std::wstring stem
+        = folder + (folder.back() == L'\\' ? L"" : L"\\") + L"plughost-" + std::to_wstring(GetCurrentProcessId());
     for (int attempt = 0; attempt < 100; attempt++) {
         out.temporary = stem + L"-" + std::to_wstring(attempt) + L".partial";
         // Shared for deletion, so that the move into place works while the handle is open.
-        out.handle = CreateFileW(out.temporary.c_str(), GENERIC_WRITE | DELETE,
-                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        out.handle = CreateFileW(out.temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (out.handle != INVALID_HANDLE_VALUE)
             break;
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -108,8 +107,7 @@ bool commitout(outfile& out)
     if (out.marked && !markfordeletion(out.handle, false))
         return fail(out, "cannot keep " + utf8text(out.temporary));
     out.marked = false;
-    if (!MoveFileExW(out.temporary.c_str(), out.path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(out.temporary.c_str(), out.path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return fail(out, "cannot put the output in place as " + utf8text(out.path));
     CloseHandle(out.handle);
     out.handle = INVALID_HANDLE_VALUE;

@@ -24,11 +24,11 @@ struct guardedfile {
 std::string outputconflict(const std::string& path, const std::vector<guardedfile>& guarded);
 
 struct outfile {
-    std::wstring path;      // the output's full path
+    std::wstring path; // the output's full path
     std::wstring temporary; // where it is written meanwhile
     HANDLE handle = INVALID_HANDLE_VALUE;
-    bool marked = false;    // marked for deletion when its handle goes
-    std::string error;      // what failed, for the user
+    bool marked = false; // marked for deletion when its handle goes
+    std::string error; // what failed, for the user
     outfile() = default;
     outfile(const outfile&) = delete;
     outfile& operator=(const outfile&) = delete;

@@ -38,9 +38,8 @@ double processseconds()
     FILETIME created, ended, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user))
         return 0;
-    auto seconds = [](const FILETIME& t) {
-        return ((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
+    auto seconds
+        = [](const FILETIME& t) { return ((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7; };
     return seconds(kernel) + seconds(user);
 }
 
@@ -63,24 +62,27 @@ int plotmode(int argc, char** argv)
     }
     const bool echo = p.echo();
     const std::string settingsfile = settingspath(dllpath, p);
-    std::string conflict = outputconflict(outpath, {{dllpath, "the plug-in"},
-                                                    {settingsfile, "the plug-in's settings file"},
-                                                    {selfpath(), "plughost itself"}});
+    std::string conflict = outputconflict(
+        outpath,
+        {{dllpath, "the plug-in"}, {settingsfile, "the plug-in's settings file"}, {selfpath(), "plughost itself"}});
     if (!conflict.empty()) {
-        std::fprintf(stderr, "plughost: the output %s %s; nothing was written, name another output\n",
-                     outpath.c_str(), conflict.c_str());
+        std::fprintf(stderr, "plughost: the output %s %s; nothing was written, name another output\n", outpath.c_str(),
+                     conflict.c_str());
         return 1;
     }
     std::string bytes;
     readfile(settingsfile, bytes);
     const bool settings = p.init() == 0;
     if (!settings && GetFileAttributesW(widetext(settingsfile).c_str()) != INVALID_FILE_ATTRIBUTES)
-        std::fprintf(stderr, "plughost: the settings file %s is there but cannot be read; the plug-in "
-                             "runs on its start values: the echo is silent and the equalizer "
-                             "outputs 0.0\n", settingsfile.c_str());
+        std::fprintf(stderr,
+                     "plughost: the settings file %s is there but cannot be read; the plug-in "
+                     "runs on its start values: the echo is silent and the equalizer "
+                     "outputs 0.0\n",
+                     settingsfile.c_str());
     else if (!settings)
-        std::fprintf(stderr, "plughost: no settings file beside the plug-in; until it has one, "
-                             "the echo is silent and the equalizer outputs 0.0\n");
+        std::fprintf(stderr,
+                     "plughost: no settings file beside the plug-in; until it has one, "
+                     "the echo is silent and the equalizer outputs 0.0\n");
 
     std::string dllname = dllpath.substr(dllpath.find_last_of("\\/") + 1);
     std::string what = echo ? "impulse response" : "magnitude response of each channel";
@@ -95,8 +97,7 @@ int plotmode(int argc, char** argv)
     std::string svg = echo ? echoplot(title, r, settings, bytes) : eqplot(title, r, settings, bytes);
     if (!writepicture(outpath, svg))
         return 1;
-    std::fprintf(stderr, "plughost: wrote %s, %s of %s measured over %.1f s, %.2f s of process time\n",
-                 outpath.c_str(), what.c_str(), dllname.c_str(), r.stream[0].size() / 2 / framerate,
-                 processseconds());
+    std::fprintf(stderr, "plughost: wrote %s, %s of %s measured over %.1f s, %.2f s of process time\n", outpath.c_str(),
+                 what.c_str(), dllname.c_str(), r.stream[0].size() / 2 / framerate, processseconds());
     return 0;
 }

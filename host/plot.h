@@ -32,8 +32,8 @@ constexpr double quietlevel = 3.1622776601683795e-5;
 // Each run starts with restart(). With quietcalls 0 every response is maxcalls long;
 // otherwise the left channel's run ends once quietcalls calls in a row stayed below
 // quietlevel, and the right channel's run is made as long.
-impulseresponses measureresponses(const sampleproc& proc, const restartproc& restart,
-                                  size_t maxcalls, size_t quietcalls);
+impulseresponses measureresponses(const sampleproc& proc, const restartproc& restart, size_t maxcalls,
+                                  size_t quietcalls);
 
 // The equalizer's runs: one second per channel. The echo's: until quiet for longer than the
 // longest delay a tap can read, or 10 s.

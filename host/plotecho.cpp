@@ -96,8 +96,7 @@ std::string echopicture(const std::string& title, const echolevels& e, const tim
                 double x = xtime((b + 0.5) / bins * t.seconds) + (ch ? 0.75 : -0.75);
                 d += "M" + coordinate(x) + " " + coordinate(bottom) + "V" + coordinate(ypos(a, v));
             }
-            svg.begingroup(cls[ch] + std::string("s"),
-                           std::string(names[ch]) + ", loudest level in dB per pixel");
+            svg.begingroup(cls[ch] + std::string("s"), std::string(names[ch]) + ", loudest level in dB per pixel");
             svg.path(d, cls[ch]);
             svg.endgroup();
         }
@@ -143,8 +142,7 @@ double mirrordifference(const impulseresponses& r)
 
 } // namespace
 
-std::string echoplot(const std::string& title, const impulseresponses& r, bool settings,
-                     const std::string& bytes)
+std::string echoplot(const std::string& title, const impulseresponses& r, bool settings, const std::string& bytes)
 {
     echosettings s = readechosettings(bytes);
     const echoparams& p = s.params;
@@ -164,22 +162,21 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
             lines.push_back(taptext(p, t));
     }
     double measured = r.stream[0].size() / 2 / framerate;
-    lines.push_back("Measured through pluginproc: " + format("%.1f", measured) +
-                    " s from an impulse on the left channel, less the response to silence (1e-7 "
-                    "per tap).");
+    lines.push_back("Measured through pluginproc: " + format("%.1f", measured)
+                    + " s from an impulse on the left channel, less the response to silence (1e-7 "
+                      "per tap).");
     std::string extra;
     bool growing = false;
     for (int t = 1; t <= 4; t++)
         growing = growing || (p.tapon[t] == 1 && p.tapfeedback[t] >= 1);
     if (growing && (p.echotype == echotypes::combine || p.echotype == echotypes::serial))
         extra = "A feedback of 1 or more: the echo grows without bound. ";
-    if (r.stream[0].size() >= echocalls && last >= 0 &&
-        last > (r.stream[0].size() - echoquietcalls) / 2 / framerate)
+    if (r.stream[0].size() >= echocalls && last >= 0 && last > (r.stream[0].size() - echoquietcalls) / 2 / framerate)
         extra += "Still sounding after 10 s. ";
     double mirror = mirrordifference(r);
     if (mirror > 0.01)
-        extra += "The right channel's impulse does not give the same response mirrored (up to " +
-                 format("%.2f", mirror) + " dB apart).";
+        extra += "The right channel's impulse does not give the same response mirrored (up to " + format("%.2f", mirror)
+            + " dB apart).";
     else
         extra += "An impulse on the right channel gives the same response, mirrored.";
     lines.push_back(extra);
@@ -198,8 +195,7 @@ std::string echoplot(const std::string& title, const impulseresponses& r, bool s
             const size_t frames = static_cast<size_t>(delayinsamples(p.tapdelay[t], rates::standard) / tapstride);
             taps.push_back({frames, "tap " + std::to_string(t)});
         }
-        std::sort(taps.begin(), taps.end(),
-                  [](const tapmark& a, const tapmark& b) { return a.frame < b.frame; });
+        std::sort(taps.begin(), taps.end(), [](const tapmark& a, const tapmark& b) { return a.frame < b.frame; });
     }
     return echopicture(title, e, t, taps, wrap(lines), note);
 }

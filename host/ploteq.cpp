@@ -43,10 +43,7 @@ axis eqaxis(const eqcurves& c)
     return {std::floor(lo / step) * step, std::ceil(hi / step) * step, step};
 }
 
-double xfreq(double f)
-{
-    return left + std::log10(f / 20.0) / std::log10(1000.0) * (right - left);
-}
+double xfreq(double f) { return left + std::log10(f / 20.0) / std::log10(1000.0) * (right - left); }
 
 struct eqmark {
     double f;
@@ -93,8 +90,7 @@ std::string eqpicture(const std::string& title, const eqcurves& c, const std::ve
             std::vector<std::pair<double, double>> points;
             for (size_t i = 0; i < c.freqs.size(); i++)
                 points.push_back({xfreq(c.freqs[i]), ypos(a, c.db[ch][i])});
-            svg.begingroup(std::string(names2[ch]) + "curve",
-                           std::string(names2[ch]) + " channel, magnitude in dB");
+            svg.begingroup(std::string(names2[ch]) + "curve", std::string(names2[ch]) + " channel, magnitude in dB");
             svg.polyline(points, names2[ch]);
             svg.endgroup();
         }
@@ -111,8 +107,7 @@ std::string hertz(int32_t f) { return std::to_string(f) + " Hz"; }
 
 } // namespace
 
-std::string eqplot(const std::string& title, const impulseresponses& r, bool settings,
-                   const std::string& bytes)
+std::string eqplot(const std::string& title, const impulseresponses& r, bool settings, const std::string& bytes)
 {
     eqparams p{};
     windowplace w{};
@@ -140,8 +135,8 @@ std::string eqplot(const std::string& title, const impulseresponses& r, bool set
             auto crossover = [](int32_t f, int32_t designed) {
                 return hertz(f) + (designed >= crosslimit() ? " (the limit)" : "");
             };
-            lines.push_back("Crossovers at " + crossover(lowf, d.lowf) + " and " +
-                            crossover(highf, d.highf) + " (grey), the mid frequency in green.");
+            lines.push_back("Crossovers at " + crossover(lowf, d.lowf) + " and " + crossover(highf, d.highf)
+                            + " (grey), the mid frequency in green.");
             marks.push_back({static_cast<double>(lowf), hertz(lowf), false});
             marks.push_back({static_cast<double>(highf), hertz(highf), false});
             marks.push_back({static_cast<double>(p.midfreq), "mid " + hertz(p.midfreq), true});

@@ -6,23 +6,22 @@
 
 namespace plotframe {
 
-const char* const style =
-    ".background{fill:#ffffff}"
-    "text{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif;font-size:12px;fill:#222222}"
-    ".title{font-size:16px;font-weight:bold}"
-    ".note{font-size:15px;fill:#a01010}"
-    ".frame{fill:none;stroke:#444444;stroke-width:1.2}"
-    ".grid{stroke:#dddddd;stroke-width:1}"
-    ".minor{stroke:#f0f0f0;stroke-width:1}"
-    ".left{fill:none;stroke:#1f5fbf;stroke-width:2.4;stroke-linejoin:round}"
-    ".right{fill:none;stroke:#e07b00;stroke-width:1.6;stroke-linejoin:round;stroke-dasharray:7 4}"
-    ".leftstem{fill:none;stroke:#1f5fbf;stroke-width:1.5}"
-    ".rightstem{fill:none;stroke:#e07b00;stroke-width:1.5}"
-    ".cross{stroke:#777777;stroke-width:1.2;stroke-dasharray:4 3}"
-    ".mid{stroke:#2a9d4a;stroke-width:1.4;stroke-dasharray:4 3}"
-    ".midlabel{fill:#1f7a38}"
-    ".crosslabel{fill:#555555}"
-    ".taplabel{font-size:11px;fill:#444444;paint-order:stroke;stroke:#ffffff;stroke-width:3px}";
+const char* const style = ".background{fill:#ffffff}"
+                          "text{font-family:'DejaVu Sans',Arial,Helvetica,sans-serif;font-size:12px;fill:#222222}"
+                          ".title{font-size:16px;font-weight:bold}"
+                          ".note{font-size:15px;fill:#a01010}"
+                          ".frame{fill:none;stroke:#444444;stroke-width:1.2}"
+                          ".grid{stroke:#dddddd;stroke-width:1}"
+                          ".minor{stroke:#f0f0f0;stroke-width:1}"
+                          ".left{fill:none;stroke:#1f5fbf;stroke-width:2.4;stroke-linejoin:round}"
+                          ".right{fill:none;stroke:#e07b00;stroke-width:1.6;stroke-linejoin:round;stroke-dasharray:7 4}"
+                          ".leftstem{fill:none;stroke:#1f5fbf;stroke-width:1.5}"
+                          ".rightstem{fill:none;stroke:#e07b00;stroke-width:1.5}"
+                          ".cross{stroke:#777777;stroke-width:1.2;stroke-dasharray:4 3}"
+                          ".mid{stroke:#2a9d4a;stroke-width:1.4;stroke-dasharray:4 3}"
+                          ".midlabel{fill:#1f7a38}"
+                          ".crosslabel{fill:#555555}"
+                          ".taplabel{font-size:11px;fill:#444444;paint-order:stroke;stroke:#ffffff;stroke-width:3px}";
 
 std::string format(const char* pattern, double v)
 {
@@ -68,8 +67,7 @@ void yaxis(svgdoc& svg, const axis& a)
 }
 
 // The two channels' samples, drawn as their curves or stems are, in the header.
-void legend(svgdoc& svg, const char* leftclass, const char* lefttext, const char* rightclass,
-            const char* righttext)
+void legend(svgdoc& svg, const char* leftclass, const char* lefttext, const char* rightclass, const char* righttext)
 {
     svg.line(left + 2, 42, left + 30, 42, leftclass);
     svg.text(left + 36, 46, lefttext, "legend");
@@ -99,14 +97,12 @@ std::string parametertext(const parameter& p, double value)
 {
     const std::string name = p.name;
     switch (p.kind) {
-    case paramkind::toggle:
-        return name + (value == 1 ? " on" : " off");
+    case paramkind::toggle: return name + (value == 1 ? " on" : " off");
     case paramkind::choice:
         if (value >= 0 && value < static_cast<double>(p.items.size()) && value == std::floor(value))
             return name + " " + p.items[static_cast<size_t>(value)];
         return name + " " + plain(value) + " (none of the list)";
-    case paramkind::stepped:
-        break;
+    case paramkind::stepped: break;
     }
     if (p.unit == paramunit::db)
         return name + " " + decibels(value);

@@ -36,8 +36,7 @@ double ypos(const axis& a, double db);
 void yaxis(svgdoc& svg, const axis& a);
 
 // The two channels' samples, drawn as their curves or stems are, in the header.
-void legend(svgdoc& svg, const char* leftclass, const char* lefttext, const char* rightclass,
-            const char* righttext);
+void legend(svgdoc& svg, const char* leftclass, const char* lefttext, const char* rightclass, const char* righttext);
 
 // Lines of at most maxchars, broken at blanks: about what fits the picture's width at the
 // caption's size in the usual sans-serif faces.

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
-impulseresponses measureresponses(const sampleproc& proc, const restartproc& restart,
-                                  size_t maxcalls, size_t quietcalls)
+impulseresponses measureresponses(const sampleproc& proc, const restartproc& restart, size_t maxcalls,
+                                  size_t quietcalls)
 {
     // Every run makes an even number of calls, so that each channel meets the same one of the
     // equalizer's two alternating channel records in every run.

@@ -22,14 +22,15 @@ namespace {
 
 void usage()
 {
-    std::fprintf(stderr, "usage: plughost <plugin.dll> <in.wav> <out.wav>\n"
-                         "       plughost bench <plugin.dll>\n"
-                         "       plughost edit <plugin.dll> [in.wav out.wav]\n"
-                         "       plughost plot <plugin.dll> <out.svg> [title]\n"
-                         "       plughost device <plugin.dll> [options]\n"
-                         "Processing exits with 0 when the output was written, 1 when nothing was\n"
-                         "(a refusal or a failure), 130 when interrupted; an output is never left\n"
-                         "half-written.\n");
+    std::fprintf(stderr,
+                 "usage: plughost <plugin.dll> <in.wav> <out.wav>\n"
+                 "       plughost bench <plugin.dll>\n"
+                 "       plughost edit <plugin.dll> [in.wav out.wav]\n"
+                 "       plughost plot <plugin.dll> <out.svg> [title]\n"
+                 "       plughost device <plugin.dll> [options]\n"
+                 "Processing exits with 0 when the output was written, 1 when nothing was\n"
+                 "(a refusal or a failure), 130 when interrupted; an output is never left\n"
+                 "half-written.\n");
 }
 
 } // namespace

@@ -43,8 +43,7 @@ inline HMODULE loaddll(const std::string& path)
 {
     HMODULE dll = LoadLibraryW(widetext(path).c_str());
     if (!dll)
-        std::fprintf(stderr, "plughost: cannot load %s: %s\n", path.c_str(),
-                     errortext(GetLastError()).c_str());
+        std::fprintf(stderr, "plughost: cannot load %s: %s\n", path.c_str(), errortext(GetLastError()).c_str());
     return dll;
 }
 
@@ -60,13 +59,15 @@ inline bool loadplugin(const std::string& path, plugin& p)
     else if (p.effect)
         p.c = exported<plugin::cproc>(p.dll, p.effect->sampleexport);
     if (!p.effect) {
-        std::fprintf(stderr, "plughost: %s exports neither pluginproc nor pluginproc@4: it is "
-                             "neither velmora.dll nor velbrin.dll\n", path.c_str());
+        std::fprintf(stderr,
+                     "plughost: %s exports neither pluginproc nor pluginproc@4: it is "
+                     "neither velmora.dll nor velbrin.dll\n",
+                     path.c_str());
         return false;
     }
     if (!p.c && !p.std) {
-        std::fprintf(stderr, "plughost: %s is %s but exports no %s\n", path.c_str(),
-                     p.effect->dllname, p.effect->sampleexport);
+        std::fprintf(stderr, "plughost: %s is %s but exports no %s\n", path.c_str(), p.effect->dllname,
+                     p.effect->sampleexport);
         return false;
     }
     return true;

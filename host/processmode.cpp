@@ -87,13 +87,12 @@ void warnnonfinite(const level& l, uint64_t samples, const char* what, const cha
     std::fprintf(stderr,
                  "plughost: warning: %llu of %llu %s samples are NaN or infinite; the first is at "
                  "frame %llu, %s channel (%.3f s)%s\n",
-                 static_cast<unsigned long long>(l.nonfinite), static_cast<unsigned long long>(samples),
-                 what, static_cast<unsigned long long>(l.first / 2), l.first % 2 ? "right" : "left",
+                 static_cast<unsigned long long>(l.nonfinite), static_cast<unsigned long long>(samples), what,
+                 static_cast<unsigned long long>(l.first / 2), l.first % 2 ? "right" : "left",
                  static_cast<double>(l.first / 2) / 44100.0, consequence);
 }
 
-template <class proc>
-void runblock(proc call, float* samples, size_t count, uint64_t start, level& in, level& out)
+template <class proc> void runblock(proc call, float* samples, size_t count, uint64_t start, level& in, level& out)
 {
     for (size_t i = 0; i < count; i++) {
         float x = samples[i];
@@ -136,12 +135,15 @@ std::string duration(uint64_t frames)
 void reportnosettings(const std::string& settings)
 {
     if (GetFileAttributesW(widetext(settings).c_str()) != INVALID_FILE_ATTRIBUTES)
-        std::fprintf(stderr, "plughost: the settings file %s is there but cannot be read; the plug-in "
-                             "runs on its start values: the echo is silent and the equalizer "
-                             "outputs 0.0\n", settings.c_str());
+        std::fprintf(stderr,
+                     "plughost: the settings file %s is there but cannot be read; the plug-in "
+                     "runs on its start values: the echo is silent and the equalizer "
+                     "outputs 0.0\n",
+                     settings.c_str());
     else
-        std::fprintf(stderr, "plughost: no settings file beside the plug-in; until it has one, "
-                             "the echo is silent and the equalizer outputs 0.0\n");
+        std::fprintf(stderr,
+                     "plughost: no settings file beside the plug-in; until it has one, "
+                     "the echo is silent and the equalizer outputs 0.0\n");
 }
 
 } // namespace
@@ -167,13 +169,14 @@ int processmode(const std::string& pluginpath, const std::string& inpath, const 
                      "into parts first, for example: sox %s part1.wav trim 0 3:00:00 and "
                      "sox %s part2.wav trim 3:00:00\n",
                      inpath.c_str(), static_cast<unsigned long long>(frames), duration(frames).c_str(),
-                     static_cast<unsigned long long>(maxfloatframes), duration(maxfloatframes).c_str(),
-                     inpath.c_str(), inpath.c_str());
+                     static_cast<unsigned long long>(maxfloatframes), duration(maxfloatframes).c_str(), inpath.c_str(),
+                     inpath.c_str());
         return 1;
     }
     if (info.truncated())
-        std::fprintf(stderr, "plughost: note: %s is shorter than its header says (%llu of %llu bytes "
-                             "of samples); what is there is processed\n",
+        std::fprintf(stderr,
+                     "plughost: note: %s is shorter than its header says (%llu of %llu bytes "
+                     "of samples); what is there is processed\n",
                      inpath.c_str(), static_cast<unsigned long long>(info.databytes),
                      static_cast<unsigned long long>(info.statedbytes));
 
@@ -182,13 +185,14 @@ int processmode(const std::string& pluginpath, const std::string& inpath, const 
     if (!loadplugin(dllpath, p))
         return 1;
     const std::string settings = settingspath(dllpath, p);
-    std::string conflict = outputconflict(outpath, {{inpath, "the input"},
-                                                    {dllpath, "the plug-in"},
-                                                    {settings, "the plug-in's settings file"},
-                                                    {selfpath(), "plughost itself"}});
+    std::string conflict = outputconflict(outpath,
+                                          {{inpath, "the input"},
+                                           {dllpath, "the plug-in"},
+                                           {settings, "the plug-in's settings file"},
+                                           {selfpath(), "plughost itself"}});
     if (!conflict.empty()) {
-        std::fprintf(stderr, "plughost: the output %s %s; nothing was written, name another output\n",
-                     outpath.c_str(), conflict.c_str());
+        std::fprintf(stderr, "plughost: the output %s %s; nothing was written, name another output\n", outpath.c_str(),
+                     conflict.c_str());
         return 1;
     }
     if (p.init && p.init() != 0)
@@ -214,8 +218,9 @@ int processmode(const std::string& pluginpath, const std::string& inpath, const 
         size_t want = static_cast<size_t>(std::min<uint64_t>(blockframes, frames - done));
         size_t got = std::fread(raw.data(), framebytes, want, in.get());
         if (got < want) {
-            std::fprintf(stderr, "\rplughost: reading %s failed after %llu of %llu frames; %s was not "
-                                 "written\n",
+            std::fprintf(stderr,
+                         "\rplughost: reading %s failed after %llu of %llu frames; %s was not "
+                         "written\n",
                          inpath.c_str(), static_cast<unsigned long long>(done + got),
                          static_cast<unsigned long long>(frames), outpath.c_str());
             return 1;
@@ -226,8 +231,9 @@ int processmode(const std::string& pluginpath, const std::string& inpath, const 
         else
             runblock(p.std, samples.data(), got * 2, done * 2, levelin, levelout);
         if (!writeout(out, samples.data(), got * 2 * sizeof(float))) {
-            std::fprintf(stderr, "\rplughost: %s; stopped after %llu of %llu frames, %s was not "
-                                 "written\n",
+            std::fprintf(stderr,
+                         "\rplughost: %s; stopped after %llu of %llu frames, %s was not "
+                         "written\n",
                          out.error.c_str(), static_cast<unsigned long long>(done),
                          static_cast<unsigned long long>(frames), outpath.c_str());
             return 1;
@@ -243,8 +249,7 @@ int processmode(const std::string& pluginpath, const std::string& inpath, const 
         std::fprintf(stderr, "\r              \r");
     if (interrupted.load()) {
         std::fprintf(stderr, "plughost: interrupted after %llu of %llu frames; %s was not written\n",
-                     static_cast<unsigned long long>(done), static_cast<unsigned long long>(frames),
-                     outpath.c_str());
+                     static_cast<unsigned long long>(done), static_cast<unsigned long long>(frames), outpath.c_str());
         return interruptedexit;
     }
     if (!commitout(out)) {
@@ -253,9 +258,8 @@ int processmode(const std::string& pluginpath, const std::string& inpath, const 
     }
 
     double seconds = done / 44100.0;
-    std::fprintf(stderr, "plughost: %.1f s of audio, peak in %s, peak out %s, %.1fx real time\n",
-                 seconds, peaktext(levelin).c_str(), peaktext(levelout).c_str(),
-                 elapsed > 0 ? seconds / elapsed : 0.0);
+    std::fprintf(stderr, "plughost: %.1f s of audio, peak in %s, peak out %s, %.1fx real time\n", seconds,
+                 peaktext(levelin).c_str(), peaktext(levelout).c_str(), elapsed > 0 ? seconds / elapsed : 0.0);
     warnnonfinite(levelin, done * 2, "input",
                   "; the plug-ins carry such a value on (the equalizer keeps it in its filters for "
                   "the rest of that channel)");

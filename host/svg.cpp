@@ -45,12 +45,9 @@ size_t utf8length(std::string_view text, size_t i)
 const char* anchorname(anchor where)
 {
     switch (where) {
-    case anchor::middle:
-        return "middle";
-    case anchor::end:
-        return "end";
-    default:
-        return "start";
+    case anchor::middle: return "middle";
+    case anchor::end: return "end";
+    default: return "start";
     }
 }
 
@@ -68,23 +65,12 @@ std::string xmltext(std::string_view text)
             continue;
         }
         switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out.append(text.substr(i, n));
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out.append(text.substr(i, n));
         }
         i += n;
     }
@@ -111,21 +97,22 @@ svgdoc::svgdoc(int width, int height, std::string_view style)
 {
     std::string w = std::to_string(width), h = std::to_string(height);
     out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
-          "\" viewBox=\"0 0 " + w + " " + h + "\">\n<style>\n" + xmltext(style) + "\n</style>\n";
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+        + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n<style>\n" + xmltext(style)
+        + "\n</style>\n";
     rect(0, 0, width, height, "background");
 }
 
 void svgdoc::line(double x1, double y1, double x2, double y2, std::string_view cls)
 {
-    out += "<line class=\"" + xmltext(cls) + "\" x1=\"" + coordinate(x1) + "\" y1=\"" +
-           coordinate(y1) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"/>\n";
+    out += "<line class=\"" + xmltext(cls) + "\" x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\""
+        + coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"/>\n";
 }
 
 void svgdoc::rect(double x, double y, double width, double height, std::string_view cls)
 {
-    out += "<rect class=\"" + xmltext(cls) + "\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) +
-           "\" width=\"" + coordinate(width) + "\" height=\"" + coordinate(height) + "\"/>\n";
+    out += "<rect class=\"" + xmltext(cls) + "\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" width=\""
+        + coordinate(width) + "\" height=\"" + coordinate(height) + "\"/>\n";
 }
 
 void svgdoc::path(std::string_view d, std::string_view cls)
@@ -150,8 +137,8 @@ void svgdoc::polyline(const std::vector<std::pair<double, double>>& points, std:
 
 void svgdoc::text(double x, double y, std::string_view content, std::string_view cls, anchor where)
 {
-    out += "<text class=\"" + xmltext(cls) + "\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) +
-           "\" text-anchor=\"" + anchorname(where) + "\">" + xmltext(content) + "</text>\n";
+    out += "<text class=\"" + xmltext(cls) + "\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" text-anchor=\""
+        + anchorname(where) + "\">" + xmltext(content) + "</text>\n";
 }
 
 void svgdoc::begingroup(std::string_view cls, std::string_view title)

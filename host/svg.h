@@ -18,8 +18,7 @@ public:
     void rect(double x, double y, double width, double height, std::string_view cls);
     void path(std::string_view d, std::string_view cls);
     void polyline(const std::vector<std::pair<double, double>>& points, std::string_view cls);
-    void text(double x, double y, std::string_view content, std::string_view cls,
-              anchor where = anchor::start);
+    void text(double x, double y, std::string_view content, std::string_view cls, anchor where = anchor::start);
     // A group's opening and end, with an optional tooltip-like title of its own.
     void begingroup(std::string_view cls, std::string_view title = {});
     void endgroup();

@@ -55,8 +55,7 @@ bool chunkname(const unsigned char* id)
 }
 
 // The extensible format's sub-format GUID for a plain format tag: the tag, then these bytes.
-const unsigned char guidtail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+const unsigned char guidtail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 // Real files have a handful of chunks before the data; many more is a damaged file.
 constexpr int mostchunks = 1000;
@@ -67,8 +66,8 @@ bool readwavheader(FILE* f, wavinfo& info, std::string& error)
 {
     uint64_t size = filesize(f);
     unsigned char riff[12];
-    if (!seekto(f, 0) || std::fread(riff, 1, 12, f) != 12 || std::memcmp(riff + 8, "WAVE", 4) != 0 ||
-        (std::memcmp(riff, "RIFF", 4) != 0 && std::memcmp(riff, "RF64", 4) != 0)) {
+    if (!seekto(f, 0) || std::fread(riff, 1, 12, f) != 12 || std::memcmp(riff + 8, "WAVE", 4) != 0
+        || (std::memcmp(riff, "RIFF", 4) != 0 && std::memcmp(riff, "RF64", 4) != 0)) {
         error = "not a WAV file (no RIFF/WAVE header)";
         return false;
     }
@@ -87,13 +86,12 @@ bool readwavheader(FILE* f, wavinfo& info, std::string& error)
             return false;
         }
         if (!chunkname(head)) {
-            error = "the WAV file is damaged: no chunk header at byte " + std::to_string(pos) +
-                    " (zeros or garbage where a chunk name belongs)";
+            error = "the WAV file is damaged: no chunk header at byte " + std::to_string(pos)
+                + " (zeros or garbage where a chunk name belongs)";
             return false;
         }
         if (chunks == mostchunks) {
-            error = "the WAV file is damaged: more than " + std::to_string(mostchunks) +
-                    " chunks before its samples";
+            error = "the WAV file is damaged: more than " + std::to_string(mostchunks) + " chunks before its samples";
             return false;
         }
         uint32_t chunksize = le32(head + 4);
@@ -137,17 +135,17 @@ bool readwavheader(FILE* f, wavinfo& info, std::string& error)
     }
 
     info.isfloat = tag == tagfloat;
-    bool known = (tag == tagpcm && (info.bits == 16 || info.bits == 24 || info.bits == 32)) ||
-                 (tag == tagfloat && info.bits == 32);
+    bool known = (tag == tagpcm && (info.bits == 16 || info.bits == 24 || info.bits == 32))
+        || (tag == tagfloat && info.bits == 32);
     if (!known) {
-        error = "unsupported sample format (format tag " + std::to_string(tag) + ", " +
-                std::to_string(info.bits) + " bits): use 16-, 24- or 32-bit PCM or 32-bit float";
+        error = "unsupported sample format (format tag " + std::to_string(tag) + ", " + std::to_string(info.bits)
+            + " bits): use 16-, 24- or 32-bit PCM or 32-bit float";
         return false;
     }
     if (info.channels != 2 || info.rate != 44100) {
-        error = "the plug-ins take interleaved stereo at 44100 Hz, this file has " +
-                std::to_string(info.channels) + " channel(s) at " + std::to_string(info.rate) +
-                " Hz; convert it first, for example: sox in.wav -r 44100 -c 2 out.wav";
+        error = "the plug-ins take interleaved stereo at 44100 Hz, this file has " + std::to_string(info.channels)
+            + " channel(s) at " + std::to_string(info.rate)
+            + " Hz; convert it first, for example: sox in.wav -r 44100 -c 2 out.wav";
         return false;
     }
     return seekto(f, info.datastart);
@@ -156,9 +154,7 @@ bool readwavheader(FILE* f, wavinfo& info, std::string& error)
 void tofloats(const unsigned char* bytes, size_t count, const wavinfo& info, float* out)
 {
     switch (info.isfloat ? 0 : info.bits) {
-    case 0:
-        std::memcpy(out, bytes, count * 4);
-        break;
+    case 0: std::memcpy(out, bytes, count * 4); break;
     case 16:
         for (size_t i = 0; i < count; i++)
             out[i] = static_cast<int16_t>(le16(bytes + 2 * i)) / 32768.0f;

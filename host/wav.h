@@ -10,8 +10,8 @@ struct wavinfo {
     uint32_t rate = 0;
     int bits = 0;
     bool isfloat = false;
-    uint64_t datastart = 0;  // byte offset of the samples
-    uint64_t databytes = 0;  // as the header states it, cut to what the file holds
+    uint64_t datastart = 0; // byte offset of the samples
+    uint64_t databytes = 0; // as the header states it, cut to what the file holds
     uint64_t statedbytes = 0; // as the header states it (the file's end for 0xFFFFFFFF)
     uint64_t frames() const { return databytes / (static_cast<uint64_t>(bits / 8) * channels); }
     bool truncated() const { return databytes < statedbytes; }

@@ -52,18 +52,14 @@ std::wstring nameof(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-FILE* openfile(const std::string& path, const wchar_t* mode)
-{
-    return _wfopen(widetext(path).c_str(), mode);
-}
+FILE* openfile(const std::string& path, const wchar_t* mode) { return _wfopen(widetext(path).c_str(), mode); }
 
 bool identify(const std::wstring& path, fileidentity& id)
 {
     // No access asked for, only the attributes: this opens files that others hold open
     // without sharing, and folders too (backup semantics).
-    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
@@ -82,14 +78,14 @@ bool identify(const std::wstring& path, fileidentity& id)
 std::string errortext(DWORD error)
 {
     wchar_t* text = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    DWORD n
+        = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     std::wstring wide = n && text ? std::wstring(text, n) : std::wstring();
     if (text)
         LocalFree(text);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' ||
-                             wide.back() == L'.'))
+    while (!wide.empty()
+           && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ' || wide.back() == L'.'))
         wide.pop_back();
     std::string utf8 = utf8text(wide);
     return (utf8.empty() ? "Windows error" : utf8) + " (" + std::to_string(error) + ")";

@@ -37,10 +37,7 @@ struct fileidentity {
     DWORD volume = 0, high = 0, low = 0;
     bool folder = false;
     bool readonly = false;
-    bool operator==(const fileidentity& o) const
-    {
-        return volume == o.volume && high == o.high && low == o.low;
-    }
+    bool operator==(const fileidentity& o) const { return volume == o.volume && high == o.high && low == o.low; }
 };
 // false when nothing is there (or it cannot be opened even for its attributes).
 bool identify(const std::wstring& path, fileidentity& id);

@@ -18,13 +18,11 @@ std::string folder()
 // between the two here.
 std::string narrow(const std::wstring& text, UINT page)
 {
-    int n = WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                nullptr, nullptr);
+    int n = WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     if (n <= 0)
         return std::string();
     std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
-                        nullptr);
+    WideCharToMultiByte(page, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
     return out;
 }
 
@@ -60,10 +58,7 @@ bool confirm(const std::string& message, const std::string& title)
     return answer == "yes";
 }
 
-void notice(const std::string& message, const std::string& title)
-{
-    guinotice(ansi(message), title);
-}
+void notice(const std::string& message, const std::string& title) { guinotice(ansi(message), title); }
 
 const presetdialogs dialogs = {choose, confirm, notice};
 

@@ -27,11 +27,7 @@ void extrarow(const parameter& p, const std::string& control, guiproc proc, int 
 
 // One procedure per parameter index, each calling chosen with its own index (a control's
 // procedure takes no argument): indexprocs<chosen>(std::make_integer_sequence<int, count>{}).
-template <void (*chosen)(int), int index>
-void indexproc()
-{
-    chosen(index);
-}
+template <void (*chosen)(int), int index> void indexproc() { chosen(index); }
 
 template <void (*chosen)(int), int... index>
 std::array<guiproc, sizeof...(index)> indexprocs(std::integer_sequence<int, index...>)

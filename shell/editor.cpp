@@ -24,7 +24,7 @@ namespace {
 enum : int { running = 0, hostquit = 1, userquit = 2 };
 std::atomic<int> pluginquit{running};
 std::atomic<HWND> editorwindow{nullptr}; // the open editor's window "win", else none
-std::atomic<bool> editing{false};        // an editor runs; there is one at a time
+std::atomic<bool> editing{false}; // an editor runs; there is one at a time
 
 // The control side's own state, under control.
 SRWLOCK control = SRWLOCK_INIT;
@@ -35,8 +35,7 @@ double lastraise = 0.0; // clock time of the last editor start or raise
 double clock()
 {
     LARGE_INTEGER frequency, now;
-    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0 &&
-        QueryPerformanceCounter(&now))
+    if (QueryPerformanceFrequency(&frequency) && frequency.QuadPart > 0 && QueryPerformanceCounter(&now))
         return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
     return static_cast<double>(GetTickCount64()) / 1000.0;
 }

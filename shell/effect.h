@@ -9,7 +9,7 @@
 // What plugininit returns to the host.
 enum settingsresult : int {
     settingsread = 0, // the settings file was read and has taken effect
-    nosettings = 1,   // no settings file could be opened for reading
+    nosettings = 1, // no settings file could be opened for reading
 };
 
 extern const char settingsname[]; // "velmora.ini" or "velbrin.ini"

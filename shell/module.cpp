@@ -34,8 +34,7 @@ void modulestartup()
     // The C run-time is already set up: the CRT's own entry point runs before DllMain.
     // Looking ourselves up by address takes one reference that is never given back, so the
     // library stays loaded until the process ends.
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                            reinterpret_cast<LPCSTR>(&module), &module))
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&module), &module))
         module = GetModuleHandleA(nullptr);
     guistartup(module);
     writeguard guard;

@@ -32,7 +32,6 @@ std::string choosename(const presetkind& kind, const presetdialogs& ask, const s
     return name;
 }
 
-
 } // namespace
 
 std::string presetname(std::string_view chosen, std::string_view word)

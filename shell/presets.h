@@ -15,8 +15,8 @@ struct presetdialogs {
 
 // One kind of preset file.
 struct presetkind {
-    const char* word;               // "mora": the extension without its point, and the titles' word
-    std::string (*text)();          // the file's bytes from the current values
+    const char* word; // "mora": the extension without its point, and the titles' word
+    std::string (*text)(); // the file's bytes from the current values
     void (*take)(std::string_view bytes); // puts a file's values into effect as one update
 };
 
@@ -32,4 +32,3 @@ bool hasextension(std::string_view name, std::string_view word);
 // written or loaded.
 bool savepresetfile(const presetkind& kind, const presetdialogs& ask, const std::string& folder);
 bool loadpresetfile(const presetkind& kind, const presetdialogs& ask, const std::string& folder);
-

@@ -48,15 +48,9 @@ void worker::deliver()
 
 namespace {
 
-LV2_URID mapuri(LV2_URID_Map_Handle handle, const char* uri)
-{
-    return static_cast<uridtable*>(handle)->map(uri);
-}
+LV2_URID mapuri(LV2_URID_Map_Handle handle, const char* uri) { return static_cast<uridtable*>(handle)->map(uri); }
 
-const char* unmapuri(LV2_URID_Unmap_Handle handle, LV2_URID id)
-{
-    return static_cast<uridtable*>(handle)->unmap(id);
-}
+const char* unmapuri(LV2_URID_Unmap_Handle handle, LV2_URID id) { return static_cast<uridtable*>(handle)->unmap(id); }
 
 int logvprintf(LV2_Log_Handle handle, LV2_URID type, const char* format, va_list args)
 {
@@ -128,9 +122,13 @@ const char* understood[] = {LV2_CORE__isLive, LV2_CORE__inPlaceBroken, LV2_CORE_
 } // namespace
 
 hostfeatures::hostfeatures(uint32_t block, uint32_t atomsize, double rate)
-    : map{&urids, mapuri}, unmap{&urids, unmapuri}, logfeature{&urids, logprintf, logvprintf},
-      schedule{&work, schedulework}, blocklength(static_cast<int32_t>(block)),
-      sequencesize(static_cast<int32_t>(atomsize)), samplerate(static_cast<float>(rate))
+    : map{&urids, mapuri}
+    , unmap{&urids, unmapuri}
+    , logfeature{&urids, logprintf, logvprintf}
+    , schedule{&work, schedulework}
+    , blocklength(static_cast<int32_t>(block))
+    , sequencesize(static_cast<int32_t>(atomsize))
+    , samplerate(static_cast<float>(rate))
 {
     const LV2_URID intid = urids.map(LV2_ATOM__Int), floatid = urids.map(LV2_ATOM__Float);
     auto option = [&](const char* key, uint32_t size, LV2_URID type, const void* value) {
@@ -164,12 +162,12 @@ hostfeatures::hostfeatures(uint32_t block, uint32_t atomsize, double rate)
 void hostfeatures::checkrequired(const LilvPlugin* plugin, const std::string& uri) const
 {
     LilvNodes* required = lilv_plugin_get_required_features(plugin);
-    LILV_FOREACH (nodes, it, required) {
+    LILV_FOREACH(nodes, it, required)
+    {
         const std::string feature = lilv_node_as_uri(lilv_nodes_get(required, it));
-        const bool known = std::any_of(offered.begin(), offered.end(),
-                                       [&](const LV2_Feature& f) { return feature == f.URI; }) ||
-                           std::any_of(std::begin(understood), std::end(understood),
-                                       [&](const char* f) { return feature == f; });
+        const bool known
+            = std::any_of(offered.begin(), offered.end(), [&](const LV2_Feature& f) { return feature == f.URI; })
+            || std::any_of(std::begin(understood), std::end(understood), [&](const char* f) { return feature == f; });
         if (!known)
             fail(3, "%s requires %s, which this host does not offer", uri.c_str(), feature.c_str());
     }
@@ -179,8 +177,8 @@ void hostfeatures::checkrequired(const LilvPlugin* plugin, const std::string& ur
 void hostfeatures::attach(LilvInstance* instance)
 {
     work.plugin = lilv_instance_get_handle(instance);
-    work.iface = static_cast<const LV2_Worker_Interface*>(
-        lilv_instance_get_extension_data(instance, LV2_WORKER__interface));
+    work.iface
+        = static_cast<const LV2_Worker_Interface*>(lilv_instance_get_extension_data(instance, LV2_WORKER__interface));
 }
 
 void hostfeatures::loaddefaultstate(LilvWorld* world, const LilvPlugin* plugin, const LilvNode* uri,

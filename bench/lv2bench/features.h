@@ -61,6 +61,6 @@ struct hostfeatures {
     // Once instantiated: the plug-in's worker interface, if any.
     void attach(LilvInstance* instance);
     // The plug-in's default state, if it asks for it, into the port values.
-    void loaddefaultstate(LilvWorld* world, const LilvPlugin* plugin, const LilvNode* uri,
-                          LilvInstance* instance, portlist& ports);
+    void loaddefaultstate(LilvWorld* world, const LilvPlugin* plugin, const LilvNode* uri, LilvInstance* instance,
+                          portlist& ports);
 };

@@ -6,27 +6,27 @@
 
 namespace {
 
-const char* usagetext =
-    "usage: lv2bench [options] URI [symbol=value ...]\n"
-    "       lv2bench [--lv2-path DIR] --list URI\n"
-    "Times the LV2 plug-in URI (found through LV2_PATH) in blocks over a stereo signal held in\n"
-    "memory and prints ns per channel sample: the median of the runs, the host's bypass (a copy of\n"
-    "input to output) and the plug-in's own cost (run less bypass). Control ports not named keep\n"
-    "their defaults.\n"
-    "  --lv2-path DIR   look in DIR first (a folder of bundles, or one bundle)\n"
-    "  --runs N         timed runs of each (default 7), after one warm-up run\n"
-    "  --seconds S      length of the signal (default 600)\n"
-    "  --rate HZ        sample rate (default 44100)\n"
-    "  --block N        frames per run() call (default 1024)\n"
-    "  --clock cpu|wall process CPU time (default; a shared machine's other work is not counted)\n"
-    "                   or wall-clock time\n"
-    "  --allow-silence  do not fail when the output is all zero\n"
-    "  --outputs        also print the control outputs after the last run\n"
-    "  --list           print the plug-in's ports and exit\n"
-    "  --sweep SYMBOL=A:B  move that control from A to B and back over every two seconds, a new\n"
-    "                   value before each block, as a host's automation lane\n"
-    "Exit status: 0 timed; 1 usage; 3 plug-in not found, not loadable, a control value refused,\n"
-    "or output all zero or not finite.\n";
+const char* usagetext
+    = "usage: lv2bench [options] URI [symbol=value ...]\n"
+      "       lv2bench [--lv2-path DIR] --list URI\n"
+      "Times the LV2 plug-in URI (found through LV2_PATH) in blocks over a stereo signal held in\n"
+      "memory and prints ns per channel sample: the median of the runs, the host's bypass (a copy of\n"
+      "input to output) and the plug-in's own cost (run less bypass). Control ports not named keep\n"
+      "their defaults.\n"
+      "  --lv2-path DIR   look in DIR first (a folder of bundles, or one bundle)\n"
+      "  --runs N         timed runs of each (default 7), after one warm-up run\n"
+      "  --seconds S      length of the signal (default 600)\n"
+      "  --rate HZ        sample rate (default 44100)\n"
+      "  --block N        frames per run() call (default 1024)\n"
+      "  --clock cpu|wall process CPU time (default; a shared machine's other work is not counted)\n"
+      "                   or wall-clock time\n"
+      "  --allow-silence  do not fail when the output is all zero\n"
+      "  --outputs        also print the control outputs after the last run\n"
+      "  --list           print the plug-in's ports and exit\n"
+      "  --sweep SYMBOL=A:B  move that control from A to B and back over every two seconds, a new\n"
+      "                   value before each block, as a host's automation lane\n"
+      "Exit status: 0 timed; 1 usage; 3 plug-in not found, not loadable, a control value refused,\n"
+      "or output all zero or not finite.\n";
 
 } // namespace
 
@@ -89,8 +89,8 @@ options readoptions(int argc, char** argv)
     }
     if (o.uri.empty())
         fail(1, "no plug-in URI\n%s", usagetext);
-    if (o.runs < 1 || o.runs > 1000 || !(o.seconds > 0) || !(o.rate >= 1000 && o.rate <= 768000) ||
-        o.block < 1 || o.block > 65536)
+    if (o.runs < 1 || o.runs > 1000 || !(o.seconds > 0) || !(o.rate >= 1000 && o.rate <= 768000) || o.block < 1
+        || o.block > 65536)
         fail(1, "--runs 1-1000, --seconds above 0, --rate 1000-768000, --block 1-65536");
     return o;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct options {
-    std::vector<std::string> paths;       // --lv2-path, in the order given
+    std::vector<std::string> paths; // --lv2-path, in the order given
     std::string uri;
     std::vector<std::string> assignments; // "symbol=value"
     int runs = 7;

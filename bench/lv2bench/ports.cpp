@@ -55,26 +55,24 @@ portlist readports(LilvWorld* world, const LilvPlugin* plugin)
         }
         list.values[i] = q.start;
     }
-    for (LilvNode* n : {audioclass, controlclass, cvclass, atomclass, inputclass, outputclass,
-                        minimumsize})
+    for (LilvNode* n : {audioclass, controlclass, cvclass, atomclass, inputclass, outputclass, minimumsize})
         lilv_node_free(n);
     return list;
 }
 
-void listports(const LilvPlugin* plugin, const std::string& uri, const std::string& name,
-               const portlist& list)
+void listports(const LilvPlugin* plugin, const std::string& uri, const std::string& name, const portlist& list)
 {
-    static const char* kinds[] = {"audio in", "audio out", "control in", "control out",
-                                  "atom in",  "atom out",  "cv in",      "other"};
+    static const char* kinds[]
+        = {"audio in", "audio out", "control in", "control out", "atom in", "atom out", "cv in", "other"};
     std::printf("%s (%s)\n", uri.c_str(), name.c_str());
     for (uint32_t i = 0; i < list.ports.size(); i++) {
         const port& q = list.ports[i];
         std::printf("%3u %-11s %s", i, kinds[static_cast<int>(q.type)], q.symbol.c_str());
         if (q.type == kind::controlin)
             std::printf(" = %g (%g to %g)", q.start, q.low, q.high);
-        if (LilvScalePoints* points =
-                lilv_port_get_scale_points(plugin, lilv_plugin_get_port_by_index(plugin, i))) {
-            LILV_FOREACH (scale_points, it, points) {
+        if (LilvScalePoints* points = lilv_port_get_scale_points(plugin, lilv_plugin_get_port_by_index(plugin, i))) {
+            LILV_FOREACH(scale_points, it, points)
+            {
                 const LilvScalePoint* point = lilv_scale_points_get(points, it);
                 std::printf(" %s:%s", lilv_node_as_string(lilv_scale_point_get_value(point)),
                             lilv_node_as_string(lilv_scale_point_get_label(point)));
@@ -93,8 +91,7 @@ int controlinput(const portlist& list, const std::string& symbol)
     return -1;
 }
 
-std::vector<std::pair<size_t, float>> chosenvalues(const portlist& list,
-                                                   const std::vector<std::string>& assignments,
+std::vector<std::pair<size_t, float>> chosenvalues(const portlist& list, const std::vector<std::string>& assignments,
                                                    const std::string& uri)
 {
     std::vector<std::pair<size_t, float>> chosen;
@@ -106,8 +103,7 @@ std::vector<std::pair<size_t, float>> chosenvalues(const portlist& list,
             fail(3, "%s: not a number", a.c_str());
         const int index = controlinput(list, symbol);
         if (index < 0)
-            fail(3, "%s: no control input \"%s\" (see lv2bench --list %s)", a.c_str(), symbol.c_str(),
-                 uri.c_str());
+            fail(3, "%s: no control input \"%s\" (see lv2bench --list %s)", a.c_str(), symbol.c_str(), uri.c_str());
         const port& q = list.ports[static_cast<size_t>(index)];
         if ((!std::isnan(q.low) && v < q.low) || (!std::isnan(q.high) && v > q.high))
             fail(3, "%s: outside %g to %g", a.c_str(), q.low, q.high);

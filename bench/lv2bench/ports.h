@@ -25,16 +25,14 @@ struct portlist {
 portlist readports(LilvWorld* world, const LilvPlugin* plugin);
 
 // "--list": each port with its kind, a control's start and range, and its scale points.
-void listports(const LilvPlugin* plugin, const std::string& uri, const std::string& name,
-               const portlist& list);
+void listports(const LilvPlugin* plugin, const std::string& uri, const std::string& name, const portlist& list);
 
 // The index of the control input of that symbol, or -1.
 int controlinput(const portlist& list, const std::string& symbol);
 
 // The command line's "symbol=value" as (port, value), each checked against the control's
 // range; the end of the program for one it cannot take.
-std::vector<std::pair<size_t, float>> chosenvalues(const portlist& list,
-                                                   const std::vector<std::string>& assignments,
+std::vector<std::pair<size_t, float>> chosenvalues(const portlist& list, const std::vector<std::string>& assignments,
                                                    const std::string& uri);
 
 // "--sweep SYMBOL=A:B": the control and its two ends.

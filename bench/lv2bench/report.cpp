@@ -54,8 +54,7 @@ outputcheck checkoutput(const blockrunner& runner)
             made.sound = made.sound || x != 0.0f;
             energy += static_cast<double>(x) * x;
         }
-        made.same = made.same &&
-                    std::memcmp(outputs[k]->data(), inputs[k]->data(), frames * sizeof(float)) == 0;
+        made.same = made.same && std::memcmp(outputs[k]->data(), inputs[k]->data(), frames * sizeof(float)) == 0;
     }
     uint64_t checksum = 0xcbf29ce484222325u;
     for (size_t k = 0; k < outs; k++)
@@ -65,23 +64,22 @@ outputcheck checkoutput(const blockrunner& runner)
     return made;
 }
 
-void report(const options& o, const std::string& name, const std::string& settings,
-            const blockrunner& runner, const timings& t, const outputcheck& made)
+void report(const options& o, const std::string& name, const std::string& settings, const blockrunner& runner,
+            const timings& t, const outputcheck& made)
 {
     const figures b = summary(t.bypasses), p = summary(t.runs), own = summary(t.runs, b.median);
     std::printf("plugin:   %s (%s)\n", o.uri.c_str(), name.c_str());
     std::printf("settings: %s\n", settings.empty() ? "(defaults)" : settings.c_str());
     std::printf("signal:   %.1f s of stereo noise at %g Hz in memory, %u-frame blocks, %d runs "
                 "after a warm-up, %s time\n",
-                static_cast<double>(runner.frames()) / o.rate, o.rate, o.block, o.runs,
-                o.cpu ? "process CPU" : "wall");
+                static_cast<double>(runner.frames()) / o.rate, o.rate, o.block, o.runs, o.cpu ? "process CPU" : "wall");
     if (runner.audioinputs() != 2 || runner.audiooutputs() != 2)
         std::printf("ports:    %zu audio inputs, %zu audio outputs (the first two of each are used)\n",
                     runner.audioinputs(), runner.audiooutputs());
     std::printf("bypass:   %.2f ns per sample (min %.2f, max %.2f)\n", b.median, b.low, b.high);
     std::printf("run:      %.2f ns per sample (min %.2f, max %.2f)\n", p.median, p.low, p.high);
-    std::printf("own:      %.2f ns per sample (min %.2f, max %.2f; runs less the median bypass)\n",
-                own.median, own.low, own.high);
+    std::printf("own:      %.2f ns per sample (min %.2f, max %.2f; runs less the median bypass)\n", own.median, own.low,
+                own.high);
     std::printf("runs:    ");
     for (double r : t.runs)
         std::printf(" %.3f", r);
@@ -89,9 +87,8 @@ void report(const options& o, const std::string& name, const std::string& settin
     for (double r : t.bypasses)
         std::printf(" %.3f", r);
     std::printf("\n");
-    std::printf("output:   rms %.1f dBFS, checksum %016llx%s\n",
-                made.rms > 0 ? 20 * std::log10(made.rms) : -INFINITY, made.checksum,
-                made.same ? " (equals the input: the plug-in passed it through)" : "");
+    std::printf("output:   rms %.1f dBFS, checksum %016llx%s\n", made.rms > 0 ? 20 * std::log10(made.rms) : -INFINITY,
+                made.checksum, made.same ? " (equals the input: the plug-in passed it through)" : "");
 }
 
 void reportoutputs(const portlist& ports)

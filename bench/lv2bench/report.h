@@ -17,8 +17,8 @@ struct outputcheck {
 
 outputcheck checkoutput(const blockrunner& runner);
 
-void report(const options& o, const std::string& name, const std::string& settings,
-            const blockrunner& runner, const timings& t, const outputcheck& made);
+void report(const options& o, const std::string& name, const std::string& settings, const blockrunner& runner,
+            const timings& t, const outputcheck& made);
 
 // "controls: symbol=value ..." of the control outputs.
 void reportoutputs(const portlist& ports);

@@ -15,10 +15,13 @@ double seconds(bool cpu)
 
 } // namespace
 
-blockrunner::blockrunner(const options& o, portlist& p, LilvInstance* i, worker& w, uridtable& urids,
-                         const sweep& s)
-    : opts(o), ports(p), instance(i), work(w), moved(s),
-      blocks(static_cast<uint64_t>(o.seconds * o.rate) / o.block)
+blockrunner::blockrunner(const options& o, portlist& p, LilvInstance* i, worker& w, uridtable& urids, const sweep& s)
+    : opts(o)
+    , ports(p)
+    , instance(i)
+    , work(w)
+    , moved(s)
+    , blocks(static_cast<uint64_t>(o.seconds * o.rate) / o.block)
 {
     if (blocks == 0)
         fail(1, "--seconds %g holds no whole block of %u frames", o.seconds, o.block);
@@ -97,8 +100,7 @@ void blockrunner::runbypass()
     }
 }
 
-template <class run>
-double blockrunner::timed(run&& go)
+template <class run> double blockrunner::timed(run&& go)
 {
     const double start = seconds(opts.cpu);
     go();

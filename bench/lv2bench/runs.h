@@ -21,8 +21,8 @@ struct timings {
 // disk would not give it either.
 class blockrunner {
 public:
-    blockrunner(const options& o, portlist& ports, LilvInstance* instance, worker& work,
-                uridtable& urids, const sweep& moved);
+    blockrunner(const options& o, portlist& ports, LilvInstance* instance, worker& work, uridtable& urids,
+                const sweep& moved);
 
     // One warm-up of each, then the timed runs, bypass first.
     timings time();
@@ -37,8 +37,7 @@ public:
 private:
     void runplugin();
     void runbypass();
-    template <class run>
-    double timed(run&& go);
+    template <class run> double timed(run&& go);
 
     const options& opts;
     portlist& ports;

@@ -10,8 +10,8 @@ START_NAMESPACE_DISTRHO
 
 namespace {
 
-const Color background(30, 32, 36), panel(46, 49, 56), edge(80, 86, 98), accent(96, 170, 230),
-    textcolor(225, 228, 232), dimtext(150, 156, 166), typingcolor(240, 200, 90);
+const Color background(30, 32, 36), panel(46, 49, 56), edge(80, 86, 98), accent(96, 170, 230), textcolor(225, 228, 232),
+    dimtext(150, 156, 166), typingcolor(240, 200, 90);
 
 constexpr uint doubleclickms = 400;
 
@@ -43,8 +43,7 @@ size_t widest(const std::vector<std::vector<int>>& rows)
 effecteditor::effecteditor(const std::vector<parameter>& table, std::vector<std::vector<int>> rows,
                            std::vector<editorpreset> presets, float graphheight)
     : UI(static_cast<uint>(pad + widest(withunnamed(rows, table.size())) * (cellw + pad)),
-         static_cast<uint>(top + withunnamed(rows, table.size()).size() * (cellh + pad) + graphheight + pad),
-         true)
+         static_cast<uint>(top + withunnamed(rows, table.size()).size() * (cellh + pad) + graphheight + pad), true)
     , table(table)
     , presets(std::move(presets))
     , values(table.size())
@@ -320,7 +319,8 @@ void effecteditor::drawcell(const cell& c)
     fontSize(15);
     const bool entering = c.index == typing && !typed.empty();
     fillColor(entering ? typingcolor : textcolor);
-    const std::string shown = entering ? typed + "_" : valuestring(c.index, v) + (p.kind == paramkind::choice ? "  \xe2\x96\xbe" : "");
+    const std::string shown
+        = entering ? typed + "_" : valuestring(c.index, v) + (p.kind == paramkind::choice ? "  \xe2\x96\xbe" : "");
     text(c.x + 6, c.y + 19, shown.c_str(), nullptr);
 }
 
@@ -338,8 +338,9 @@ void effecteditor::drawdrop()
     fontSize(14);
     textAlign(ALIGN_LEFT | ALIGN_MIDDLE);
     for (size_t i = 0; i < drop.items.size(); ++i) {
-        const bool current = drop.index >= 0 ? std::lround(values[static_cast<size_t>(drop.index)]) == static_cast<long>(i)
-                                             : presetshown == static_cast<int>(i);
+        const bool current = drop.index >= 0
+            ? std::lround(values[static_cast<size_t>(drop.index)]) == static_cast<long>(i)
+            : presetshown == static_cast<int>(i);
         fillColor(current ? accent : textcolor);
         text(drop.x + 8, drop.y + itemh * (i + 0.5f), drop.items[i].c_str(), nullptr);
     }

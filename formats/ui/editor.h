@@ -60,7 +60,7 @@ private:
     int cellat(float x, float y) const;
     float snapped(int index, double v) const;
     void change(int index, float v); // one whole gesture
-    void set(int index, float v);    // inside a gesture
+    void set(int index, float v); // inside a gesture
     void choosepreset(size_t n);
     void drawcell(const cell& c);
     void drawdrop();

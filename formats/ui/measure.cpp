@@ -53,8 +53,7 @@ std::vector<double> logfrequencies(int count)
     return f;
 }
 
-std::vector<double> eqresponse(const std::vector<double>& values, int rate,
-                               const std::vector<double>& frequencies)
+std::vector<double> eqresponse(const std::vector<double>& values, int rate, const std::vector<double>& frequencies)
 {
     const int used = rate;
     const std::vector<double> h = eqimpulse(values, rate);

@@ -11,8 +11,7 @@ std::vector<double> logfrequencies(int count);
 // measures the DLL: the response to an impulse on the left channel over one second, less the
 // output of a run of zeros (the bank's small offset), transformed directly at each frequency.
 // Frequencies at or above half the rate are left out of the result.
-std::vector<double> eqresponse(const std::vector<double>& values, int rate,
-                               const std::vector<double>& frequencies);
+std::vector<double> eqresponse(const std::vector<double>& values, int rate, const std::vector<double>& frequencies);
 
 // The peak of velbrin's impulse response, in samples after the impulse: the delay the bank
 // adds to what it passes.

@@ -45,19 +45,13 @@ protected:
     {
         if (index == eqorder || index == eqtype)
             telllatency(liveeq::latencyof(static_cast<int32_t>(value(eqorder)), static_cast<int32_t>(value(eqtype)),
-                                         enginerate(getSampleRate())));
+                                          enginerate(getSampleRate())));
         changed.store(true, std::memory_order_release);
     }
 
-    void sampleRateChanged(double rate) override
-    {
-        makeeq(rate);
-    }
+    void sampleRateChanged(double rate) override { makeeq(rate); }
 
-    void activate() override
-    {
-        fresh = true;
-    }
+    void activate() override { fresh = true; }
 
     void run(const float** inputs, float** outputs, uint32_t frames) override
     {
@@ -86,8 +80,7 @@ protected:
             eq->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
             eq->restart();
             eq->process(again[0], again[1], ignored[0], ignored[1], late);
-            eq->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
-                        frames - start);
+            eq->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start, frames - start);
         } else {
             eq->process(inputs[0], inputs[1], outputs[0], outputs[1], frames);
         }
@@ -111,10 +104,7 @@ private:
     }
 
     // The base keeps the figure the host was last told of (reportedlatency).
-    void telllatency(uint32_t frames)
-    {
-        setLatency(frames);
-    }
+    void telllatency(uint32_t frames) { setLatency(frames); }
 
     void makeeq(double rate)
     {
@@ -141,9 +131,6 @@ private:
     DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(velbrinplugin)
 };
 
-Plugin* createPlugin()
-{
-    return new withbypass<velbrinplugin>();
-}
+Plugin* createPlugin() { return new withbypass<velbrinplugin>(); }
 
 END_NAMESPACE_DISTRHO

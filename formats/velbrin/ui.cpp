@@ -38,8 +38,8 @@ constexpr double dbrange = 24; // the graph shows -24 .. +24 dB
 class velbrinui : public effecteditor {
 public:
     velbrinui()
-        : effecteditor(velbrintable(), {{eqlow, eqmid, eqhigh, eqmidfreq}, {eqorder, eqtype, eqgain}},
-                       factorypresets(), 260)
+        : effecteditor(velbrintable(), {{eqlow, eqmid, eqhigh, eqmidfreq}, {eqorder, eqtype, eqgain}}, factorypresets(),
+                       260)
         , frequencies(logfrequencies(361))
     {
     }
@@ -126,9 +126,6 @@ private:
     DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(velbrinui)
 };
 
-UI* createUI()
-{
-    return new velbrinui();
-}
+UI* createUI() { return new velbrinui(); }
 
 END_NAMESPACE_DISTRHO

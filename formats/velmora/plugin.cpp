@@ -34,10 +34,7 @@ protected:
     int64_t getUniqueId() const override { return d_cconst('v', 'M', 'o', 'r'); }
 
     // The engine takes the whole change at the next block's start.
-    void valuechanged(uint32_t) override
-    {
-        changed.store(true, std::memory_order_release);
-    }
+    void valuechanged(uint32_t) override { changed.store(true, std::memory_order_release); }
 
     // A factory preset sounds as in the DLL: what the DLL does not have goes back to its default.
     void loadProgram(uint32_t i) override
@@ -73,8 +70,7 @@ protected:
         // The engine starts afresh at the start of the next block: the second part here.
         engine->process(inputs[0], inputs[1], outputs[0], outputs[1], start);
         engine->restart();
-        engine->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start,
-                        frames - start);
+        engine->process(inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start, frames - start);
     }
 
 private:
@@ -103,9 +99,6 @@ private:
     DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(velmoraplugin)
 };
 
-Plugin* createPlugin()
-{
-    return new withbypass<velmoraplugin>();
-}
+Plugin* createPlugin() { return new withbypass<velmoraplugin>(); }
 
 END_NAMESPACE_DISTRHO

@@ -150,9 +150,6 @@ private:
     DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(velmoraui)
 };
 
-UI* createUI()
-{
-    return new velmoraui();
-}
+UI* createUI() { return new velmoraui(); }
 
 END_NAMESPACE_DISTRHO

@@ -58,8 +58,7 @@ void comboproc()
 {
     int position = 0;
     combogetindex("win.combo", position);
-    say(called("comboproc") + " position=" + std::to_string(position) + " text=" +
-        combogettext("win.combo", colours));
+    say(called("comboproc") + " position=" + std::to_string(position) + " text=" + combogettext("win.combo", colours));
 }
 
 void listproc()
@@ -122,10 +121,7 @@ void resizeproc()
     say("resizeproc w=" + std::to_string(LOWORD(guievent.lparam)) + " h=" + std::to_string(HIWORD(guievent.lparam)));
 }
 
-void keyproc()
-{
-    say("keyproc key=" + std::to_string(guievent.key) + " message=" + std::to_string(guievent.message));
-}
+void keyproc() { say("keyproc key=" + std::to_string(guievent.key) + " message=" + std::to_string(guievent.message)); }
 
 } // namespace
 

@@ -48,8 +48,8 @@ static const void* host_extension(const clap_host_t* h, const char* id)
     return NULL;
 }
 static void host_nothing(const clap_host_t* h) { (void)h; }
-static const clap_host_t host = {CLAP_VERSION_INIT, NULL, "claphost", "velplugins", "", "1",
-                                 host_extension, host_nothing, host_nothing, host_nothing};
+static const clap_host_t host = {CLAP_VERSION_INIT, NULL,         "claphost",   "velplugins", "", "1",
+                                 host_extension,    host_nothing, host_nothing, host_nothing};
 
 static const clap_plugin_entry_t* entry;
 static const clap_plugin_factory_t* factory;
@@ -167,8 +167,8 @@ static int readparams(const clap_plugin_t* p, const char* path, eventlist* l)
    given at the first block's start, with a transport that stands (as lv2render's does: a
    plug-in started by a rolling transport takes the host to have fed it ahead by its latency,
    as Ardour does, which a host of this size does not). */
-static void run(const clap_plugin_t* p, const eventlist* first, const float* in, float* out,
-                size_t frames, uint32_t block, int64_t* time)
+static void run(const clap_plugin_t* p, const eventlist* first, const float* in, float* out, size_t frames,
+                uint32_t block, int64_t* time)
 {
     float* buf[4];
     for (int c = 0; c < 4; ++c)
@@ -200,8 +200,8 @@ static void run(const clap_plugin_t* p, const eventlist* first, const float* in,
 }
 
 /* A new active instance set as the events say, whose output is rendered. */
-static float* render(const eventlist* l, const float* in, size_t frames, uint32_t block,
-                     uint32_t maxblock, const clap_plugin_t** kept)
+static float* render(const eventlist* l, const float* in, size_t frames, uint32_t block, uint32_t maxblock,
+                     const clap_plugin_t** kept)
 {
     const clap_plugin_t* p = create();
     if (!p->activate(p, 44100.0, 1, maxblock) || !p->start_processing(p))
@@ -219,10 +219,7 @@ static float* render(const eventlist* l, const float* in, size_t frames, uint32_
     return out;
 }
 
-static int same(const float* a, const float* b, size_t count)
-{
-    return memcmp(a, b, count * sizeof(float)) == 0;
-}
+static int same(const float* a, const float* b, size_t count) { return memcmp(a, b, count * sizeof(float)) == 0; }
 
 static int allfinite(const float* a, size_t count)
 {
@@ -234,8 +231,8 @@ static int allfinite(const float* a, size_t count)
 
 static int list(void)
 {
-    printf("id\t%s\nname\t%s\nvendor\t%s\nversion\t%s\nfeatures", descriptor->id, descriptor->name,
-           descriptor->vendor, descriptor->version);
+    printf("id\t%s\nname\t%s\nvendor\t%s\nversion\t%s\nfeatures", descriptor->id, descriptor->name, descriptor->vendor,
+           descriptor->version);
     for (const char* const* f = descriptor->features; *f != NULL; ++f)
         printf("\t%s", *f);
     printf("\n");
@@ -252,8 +249,8 @@ static int list(void)
             continue;
         }
         /* symbol, name, range, default, stepped, then each step's text for a short list */
-        printf("param\t%s\t%s\t%g\t%g\t%g\t%d\t", info.module, info.name, info.min_value,
-               info.max_value, info.default_value, (info.flags & CLAP_PARAM_IS_STEPPED) != 0);
+        printf("param\t%s\t%s\t%g\t%g\t%g\t%d\t", info.module, info.name, info.min_value, info.max_value,
+               info.default_value, (info.flags & CLAP_PARAM_IS_STEPPED) != 0);
         if ((info.flags & CLAP_PARAM_IS_STEPPED) && info.max_value - info.min_value < 32) {
             for (double v = info.min_value; v <= info.max_value; v += 1) {
                 char text[256];
@@ -338,8 +335,7 @@ static int state(const float* in, size_t frames, const eventlist* l)
                 ps->get_value(p, i, &b);
                 if (a != b) {
                     char detail[160];
-                    snprintf(detail, sizeof detail, "%s: parameter %u %.17g restored as %.17g", what,
-                             i, a, b);
+                    snprintf(detail, sizeof detail, "%s: parameter %u %.17g restored as %.17g", what, i, a, b);
                     finding("state", detail);
                 }
             }
@@ -389,9 +385,11 @@ static int hostile(const float* in, size_t frames, const eventlist* l)
 
     /* Rates the plug-in does not serve, or none, are refused at activation; the limits are
        served. */
-    const struct { double rate; bool served; } rates[] = {
-        {0.0, false}, {-44100.0, false}, {NAN, false}, {INFINITY, false}, {7999.0, false},
-        {384001.0, false}, {8000.0, true}, {384000.0, true}};
+    const struct {
+        double rate;
+        bool served;
+    } rates[] = {{0.0, false},    {-44100.0, false}, {NAN, false},   {INFINITY, false},
+                 {7999.0, false}, {384001.0, false}, {8000.0, true}, {384000.0, true}};
     for (size_t r = 0; r < sizeof rates / sizeof rates[0]; ++r) {
         const clap_plugin_t* a = create();
         const bool taken = a->activate(a, rates[r].rate, 1, 512);

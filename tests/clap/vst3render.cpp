@@ -26,14 +26,8 @@ namespace {
 constexpr int32_t block = 512;
 constexpr int maxparams = 64;
 
-v3_result V3_API nointerface(void*, const v3_tuid, void**)
-{
-    return V3_NO_INTERFACE;
-}
-uint32_t V3_API one(void*)
-{
-    return 1;
-}
+v3_result V3_API nointerface(void*, const v3_tuid, void**) { return V3_NO_INTERFACE; }
+uint32_t V3_API one(void*) { return 1; }
 
 // One parameter's value at a block's start.
 struct queue {
@@ -41,14 +35,8 @@ struct queue {
     v3_param_id id;
     double value;
 };
-v3_param_id V3_API queueid(void* self)
-{
-    return static_cast<queue*>(self)->id;
-}
-int32_t V3_API queuecount(void*)
-{
-    return 1;
-}
+v3_param_id V3_API queueid(void* self) { return static_cast<queue*>(self)->id; }
+int32_t V3_API queuecount(void*) { return 1; }
 v3_result V3_API queuepoint(void* self, int32_t i, int32_t* offset, double* value)
 {
     if (i != 0)
@@ -57,33 +45,22 @@ v3_result V3_API queuepoint(void* self, int32_t i, int32_t* offset, double* valu
     *value = static_cast<queue*>(self)->value;
     return V3_OK;
 }
-v3_result V3_API queueadd(void*, int32_t, double, int32_t*)
-{
-    return V3_NOT_IMPLEMENTED;
-}
-const v3_param_value_queue_cpp queuetable = {{nointerface, one, one},
-                                             {queueid, queuecount, queuepoint, queueadd}};
+v3_result V3_API queueadd(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
+const v3_param_value_queue_cpp queuetable = {{nointerface, one, one}, {queueid, queuecount, queuepoint, queueadd}};
 
 struct changes {
     const v3_param_changes_cpp* table;
     int32_t count;
     queue* queues[maxparams];
 };
-int32_t V3_API changescount(void* self)
-{
-    return static_cast<changes*>(self)->count;
-}
+int32_t V3_API changescount(void* self) { return static_cast<changes*>(self)->count; }
 v3_param_value_queue** V3_API changesdata(void* self, int32_t i)
 {
     changes* c = static_cast<changes*>(self);
     return i >= 0 && i < c->count ? reinterpret_cast<v3_param_value_queue**>(c->queues[i]) : nullptr;
 }
-v3_param_value_queue** V3_API changesadd(void*, v3_param_id*, int32_t*)
-{
-    return nullptr;
-}
-const v3_param_changes_cpp changestable = {{nointerface, one, one},
-                                           {changescount, changesdata, changesadd}};
+v3_param_value_queue** V3_API changesadd(void*, v3_param_id*, int32_t*) { return nullptr; }
+const v3_param_changes_cpp changestable = {{nointerface, one, one}, {changescount, changesdata, changesadd}};
 
 void* symbol(const char* path, const char* name, void** module)
 {
@@ -134,10 +111,11 @@ int main(int argc, char** argv)
     auto factory = static_cast<v3_plugin_factory**>(const_cast<void*>(getfactory()));
     v3_class_info info;
     v3_component** component = nullptr;
-    if (v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK ||
-        v3_cpp_obj(factory)->create_instance(factory, info.class_id, v3_component_iid,
-                                             reinterpret_cast<void**>(&component)) != V3_OK ||
-        v3_cpp_obj_initialize(component, nullptr) != V3_OK) {
+    if (v3_cpp_obj(factory)->get_class_info(factory, 0, &info) != V3_OK
+        || v3_cpp_obj(factory)->create_instance(factory, info.class_id, v3_component_iid,
+                                                reinterpret_cast<void**>(&component))
+            != V3_OK
+        || v3_cpp_obj_initialize(component, nullptr) != V3_OK) {
         std::fprintf(stderr, "vst3render: could not make the component\n");
         return 2;
     }
@@ -155,8 +133,8 @@ int main(int argc, char** argv)
     changes input = {&changestable, 0, {}};
     for (int32_t i = 0, n = v3_cpp_obj(controller)->get_parameter_count(controller); i < n; ++i) {
         v3_param_info p;
-        if (v3_cpp_obj(controller)->get_parameter_info(controller, i, &p) != V3_OK ||
-            (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) != 0)
+        if (v3_cpp_obj(controller)->get_parameter_info(controller, i, &p) != V3_OK
+            || (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) != 0)
             continue;
         if (static_cast<size_t>(input.count) == values.size() || input.count == maxparams)
             break;

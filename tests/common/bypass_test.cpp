@@ -62,8 +62,8 @@ TEST(bypass, fades_to_the_input_delayed_then_is_it_bit_for_bit_and_back_is_the_e
         const size_t on = 8192, off = 40960;
         const stream out = run(in, fade, r.block, r.delay, on, off);
         const size_t fadeframes = static_cast<size_t>(bypassfade::fadeseconds * rate);
-        const size_t onat = (on + r.block - 1) / r.block * r.block;    // the first bypassed block
-        const size_t offat = (off + r.block - 1) / r.block * r.block;  // the first one back
+        const size_t onat = (on + r.block - 1) / r.block * r.block; // the first bypassed block
+        const size_t offat = (off + r.block - 1) / r.block * r.block; // the first one back
         size_t wrong = 0;
         for (size_t i = 0; i < in.left.size(); ++i) {
             const bool dry = i >= onat + fadeframes && i < offat;
@@ -100,8 +100,7 @@ TEST(bypass, a_switch_either_way_does_not_click)
         const size_t change = 10240;
         bypassfade fade(rate, 4096, 256), steadywet(rate, 4096, 256), steadydry(rate, 4096, 256);
         // The effect's output inverted against the input: the hardest fade, through zero.
-        const stream switched = on ? run(in, fade, 256, 3, change, in.left.size())
-                                   : run(in, fade, 256, 3, 0, change);
+        const stream switched = on ? run(in, fade, 256, 3, change, in.left.size()) : run(in, fade, 256, 3, 0, change);
         const stream wet = run(in, steadywet, 256, 3, in.left.size(), in.left.size());
         const stream dry = run(in, steadydry, 256, 3, 0, in.left.size());
         const size_t from = change - 2048;

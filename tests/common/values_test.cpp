@@ -21,11 +21,21 @@ TEST(value_encoding, float_lines)
         const char* text;
     };
     const row rows[] = {
-        {1.0f, " 1"},          {100.0f, " 100"},        {0.5f, " 0.5"},
-        {0.99f, " 0.99"},      {0.0f, " 0"},            {-0.25f, "-0.25"},
-        {1.5e-5f, " 1.5e-005"}, {0.0001f, " 0.0001"},    {1234567.0f, " 1234567"},
-        {12345678.0f, " 1.234568e+007"}, {1e7f, " 1e+007"}, {-3.4028235e38f, "-3.402823e+038"},
-        {1.4e-45f, " 1.401298e-045"}, {0.29f, " 0.29"}, {2000.0f, " 2000"},
+        {1.0f, " 1"},
+        {100.0f, " 100"},
+        {0.5f, " 0.5"},
+        {0.99f, " 0.99"},
+        {0.0f, " 0"},
+        {-0.25f, "-0.25"},
+        {1.5e-5f, " 1.5e-005"},
+        {0.0001f, " 0.0001"},
+        {1234567.0f, " 1234567"},
+        {12345678.0f, " 1.234568e+007"},
+        {1e7f, " 1e+007"},
+        {-3.4028235e38f, "-3.402823e+038"},
+        {1.4e-45f, " 1.401298e-045"},
+        {0.29f, " 0.29"},
+        {2000.0f, " 2000"},
     };
     for (const row& r : rows)
         EXPECT_EQ(formatsingle(r.value), r.text) << "value " << r.value;
@@ -58,14 +68,37 @@ TEST(value_encoding, text_values)
         double value;
     };
     const std::vector<row> rows = {
-        {" 1.5e-005", 1.5e-5}, {"&H10", 16},   {"&h1f", 31},      {"&B101", 5},
-        {"&o17", 15},          {"&17", 15},    {"&9", 0},         {"&", 0},
-        {"&H", 0},             {"12abc", 12},  {"", 0},           {"   ", 0},
-        {"-2.5", -2.5},        {"+3", 3},      {"1D3", 1000},     {"2d-1", 0.2},
-        {"1e", 1},             {"1e+", 1},     {".5", 0.5},       {"5.", 5},
-        {"-.5E1", -5},         {"abc", 0},     {"-", 0},          {".", 0},
-        {"\t5", 0},            {"  7 8", 7},   {"1e400", inf},    {"-1e400", -inf},
-        {"1e-400", 0},         {"0e99999", 0}, {"1e99999999999999999999", inf},
+        {" 1.5e-005", 1.5e-5},
+        {"&H10", 16},
+        {"&h1f", 31},
+        {"&B101", 5},
+        {"&o17", 15},
+        {"&17", 15},
+        {"&9", 0},
+        {"&", 0},
+        {"&H", 0},
+        {"12abc", 12},
+        {"", 0},
+        {"   ", 0},
+        {"-2.5", -2.5},
+        {"+3", 3},
+        {"1D3", 1000},
+        {"2d-1", 0.2},
+        {"1e", 1},
+        {"1e+", 1},
+        {".5", 0.5},
+        {"5.", 5},
+        {"-.5E1", -5},
+        {"abc", 0},
+        {"-", 0},
+        {".", 0},
+        {"\t5", 0},
+        {"  7 8", 7},
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {"1e-400", 0},
+        {"0e99999", 0},
+        {"1e99999999999999999999", inf},
         {"1" + std::string(400, '0') + "e-10", inf},
         {"0." + std::string(400, '0') + "1e300", 1e-101},
         {"0.1000000000000000055511151231257827", 0.1},
@@ -87,10 +120,22 @@ TEST(value_encoding, integers_round_halves_to_even)
         int32_t integer;
     };
     const row rows[] = {
-        {2.5, 2},   {3.5, 4},       {-2.5, -2},   {-3.5, -4},        {0.49999999999999994, 0},
-        {1.5, 2},   {-0.5, 0},      {nan, 0},     {1e20, top},       {-1e20, bottom},
-        {inf, top}, {-inf, bottom}, {2147483646.5, 2147483646},      {2147483647.4, top},
-        {-2147483648.5, bottom},    {-2147483647.5, bottom},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.49999999999999994, 0},
+        {1.5, 2},
+        {-0.5, 0},
+        {nan, 0},
+        {1e20, top},
+        {-1e20, bottom},
+        {inf, top},
+        {-inf, bottom},
+        {2147483646.5, 2147483646},
+        {2147483647.4, top},
+        {-2147483648.5, bottom},
+        {-2147483647.5, bottom},
     };
     for (const row& r : rows)
         EXPECT_EQ(tointeger(r.value), r.integer) << "value " << r.value;
@@ -105,11 +150,8 @@ TEST(value_encoding, line_ends)
         std::vector<std::string> lines;
     };
     const row rows[] = {
-        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"\r\n", {""}},
-        {"a\r\r\n", {"a", ""}},
-        {"a\n\nb\r\n", {"a", "", "b"}},
-        {"", {}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}}, {"\r\n", {""}}, {"a\r\r\n", {"a", ""}},
+        {"a\n\nb\r\n", {"a", "", "b"}},         {"", {}},
     };
     for (const row& r : rows) {
         linereader in(r.bytes);
@@ -180,8 +222,8 @@ namespace {
 TEST(settings_text, byte_order_marks)
 {
     // UTF-16 of the text below, a unit at a time (U+1D11E is a surrogate pair).
-    const std::vector<uint16_t> units = {' ', '2', '0', '0', '\r', '\n', '-', '5', '\n', 0xE9, 0x20AC,
-                                         0xD834, 0xDD1E, '\r', '\r', '\n', '&', 'H', '1', '0', '\r'};
+    const std::vector<uint16_t> units = {' ',    '2',    '0',  '0',  '\r', '\n', '-', '5', '\n', 0xE9, 0x20AC,
+                                         0xD834, 0xDD1E, '\r', '\r', '\n', '&',  'H', '1', '0',  '\r'};
     const std::string text = " 200\r\n-5\n\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E\r\r\n&H10\r";
     auto utf16 = [&](bool little, const std::vector<uint16_t>& of) {
         std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
@@ -201,13 +243,19 @@ TEST(settings_text, byte_order_marks)
         {"UTF-16 LE", utf16(true, units), text},
         {"UTF-16 BE", utf16(false, units), text},
         {"a lone low surrogate, a high one before a letter and one at the end",
-         utf16(true, {0xDC00, 'a', 0xD800, 'b', 0xD801}), "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+         utf16(true, {0xDC00, 'a', 0xD800, 'b', 0xD801}),
+         "\xEF\xBF\xBD"
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},
         {"a last odd byte", utf16(false, {'7'}) + std::string(1, '\0'), "7"},
         {"only the UTF-16 mark", "\xFF\xFE", ""},
         {"only the UTF-8 mark", "\xEF\xBB\xBF", ""},
-        {"a mark's start is no mark", "\xEF\xBB" "5\r\n", "\xEF\xBB" "5\r\n"},
-        {"bytes that are not UTF-8", std::string("\xFF\r\n\x80\x00\r\n", 7),
-         std::string("\xFF\r\n\x80\x00\r\n", 7)},
+        {"a mark's start is no mark",
+         "\xEF\xBB"
+         "5\r\n",
+         "\xEF\xBB"
+         "5\r\n"},
+        {"bytes that are not UTF-8", std::string("\xFF\r\n\x80\x00\r\n", 7), std::string("\xFF\r\n\x80\x00\r\n", 7)},
         {"a mark inside is text", " 1\r\n\xEF\xBB\xBF 2\r\n", " 1\r\n\xEF\xBB\xBF 2\r\n"},
         {"empty", "", ""},
     };
@@ -242,7 +290,10 @@ TEST(settings_text, long_lines_are_cut_and_the_rest_read)
     std::string wide = "\xFF\xFE";
     for (char c : std::string(limit - 1, 'a'))
         wide += std::string{c, '\0'};
-    wide += std::string("\xE9\x00" "b\x00\n\x00" "1\x00", 8);
+    wide += std::string("\xE9\x00"
+                        "b\x00\n\x00"
+                        "1\x00",
+                        8);
     EXPECT_EQ(settingstext(wide), std::string(limit - 1, 'a') + "\n1");
 
     std::string many;
@@ -280,7 +331,10 @@ TEST(settings_files, read_line_by_line_within_bounds)
     const std::string damaged = " 1" + std::string(128 * 1024, '7') + "\r\n 2\r\n-3\r\n";
     ASSERT_TRUE(writefile((dir / "small.ini").string(), settings));
     ASSERT_TRUE(writefile((dir / "damaged.ini").string(), damaged));
-    ASSERT_TRUE(writefile((dir / "utf16.ini").string(), std::string("\xFF\xFE \x00" "5\x00\r\x00\n\x00", 10)));
+    ASSERT_TRUE(writefile((dir / "utf16.ini").string(),
+                          std::string("\xFF\xFE \x00"
+                                      "5\x00\r\x00\n\x00",
+                                      10)));
     ASSERT_TRUE(writefile((dir / "huge.ini").string(), settings));
     fs::resize_file(dir / "huge.ini", 1ull << 30);
     std::string longlines;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct buffercase {
-    int32_t count, frames;                        // asked for
+    int32_t count, frames; // asked for
     int32_t grantedcount, grantedframes, bytes; // what comes back
 };
 
@@ -23,4 +23,3 @@ inline const buffercase buffercases[] = {
     {4, 1073741824, 4, 536870911, 2147483644},
     {4, INT32_MAX, 4, 536870911, 2147483644},
 };
-

@@ -85,8 +85,9 @@ int main(int argc, char** argv)
     if (winmm)
         setdevicecount = exported<void(__stdcall*)(unsigned int)>(winmm, "setdevicecount");
     if (!setdevicecount) {
-        std::fprintf(stderr, "plug-tesh.dll did not get the stand-in winmm.dll"
-                             " (is WINEDLLOVERRIDES=winmm=n set?)\n");
+        std::fprintf(stderr,
+                     "plug-tesh.dll did not get the stand-in winmm.dll"
+                     " (is WINEDLLOVERRIDES=winmm=n set?)\n");
         return 1;
     }
     return check::runall(argc, argv);

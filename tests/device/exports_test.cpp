@@ -12,9 +12,8 @@ using plugtesh::record;
 namespace {
 
 // Offsets in the device record.
-constexpr int offered_name = 40, opened_name = 104, frame_bytes = 168, buffer_frames = 172,
-              buffer_count = 176, buffer_bytes = 180, sample_rate = 192, sample_bits = 196,
-              channel_count = 200, format_flag = 204;
+constexpr int offered_name = 40, opened_name = 104, frame_bytes = 168, buffer_frames = 172, buffer_count = 176,
+              buffer_bytes = 180, sample_rate = 192, sample_bits = 196, channel_count = 200, format_flag = 204;
 
 // PLUG_INIT writes "vsti" and its NUL, the sizes and counts, and the format; nothing else.
 const std::vector<std::pair<int, int>> initwrites = {{104, 109}, {168, 184}, {192, 208}};
@@ -31,8 +30,7 @@ TEST_CASE(init_grants_one_format_and_bounded_buffers)
         r.setfield(channel_count, 1);
         r.setfield(buffer_count, c.count);
         r.setfield(buffer_frames, c.frames);
-        std::string asked =
-            "buffer_count " + std::to_string(c.count) + ", buffer_frames " + std::to_string(c.frames);
+        std::string asked = "buffer_count " + std::to_string(c.count) + ", buffer_frames " + std::to_string(c.frames);
         EXPECT_EQ(dll.init(r.bytes), 1) << asked;
         EXPECT_EQ(r.field(sample_rate), 44100) << asked;
         EXPECT_EQ(r.field(sample_bits), 16) << asked;
@@ -79,8 +77,8 @@ TEST_CASE(no_device)
 {
     UINT devices = waveOutGetNumDevs();
     if (devices > 0)
-        check::skip("this machine has " + std::to_string(devices) +
-                    " wave output device(s), so the no-device path cannot be shown here");
+        check::skip("this machine has " + std::to_string(devices)
+                    + " wave output device(s), so the no-device path cannot be shown here");
     EXPECT_EQ(plugtesh::takeerror(), std::string()) << "PLUG_ERROR before any failure";
     record r;
     EXPECT_EQ(dll.isany(r.bytes), 0) << "PLUG_ISANY without a wave output device";

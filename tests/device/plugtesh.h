@@ -56,10 +56,7 @@ inline bool load(int argc, char** argv)
 struct record {
     alignas(4) unsigned char bytes[256];
 
-    record()
-    {
-        pattern::fill(bytes, 256);
-    }
+    record() { pattern::fill(bytes, 256); }
     int32_t field(int offset) const
     {
         int32_t v;
@@ -88,8 +85,7 @@ struct crt {
 inline crt msvcrt()
 {
     HMODULE module = LoadLibraryA("msvcrt.dll");
-    return {exported<void(__cdecl*)(void*)>(module, "free"),
-            exported<size_t(__cdecl*)(void*)>(module, "_msize")};
+    return {exported<void(__cdecl*)(void*)>(module, "free"), exported<size_t(__cdecl*)(void*)>(module, "_msize")};
 }
 
 // One PLUG_ERROR result, read as the receiver reads it, checked for the form it must have,

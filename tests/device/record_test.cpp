@@ -56,8 +56,7 @@ TEST(open_device, grants_the_one_format_whatever_is_asked)
 TEST(open_device, brings_buffers_within_limits_without_wrapping)
 {
     for (const buffercase& c : buffercases) {
-        SCOPED_TRACE("buffer_count " + std::to_string(c.count) + ", buffer_frames " +
-                     std::to_string(c.frames));
+        SCOPED_TRACE("buffer_count " + std::to_string(c.count) + ", buffer_frames " + std::to_string(c.frames));
         paddedrecord r;
         fillpattern(r);
         r.record.buffer_count = c.count;
@@ -85,11 +84,11 @@ TEST(copy_text, keeps_within_the_field_and_leaves_what_follows_the_nul)
     struct textcase {
         size_t size;
         size_t length; // of the text copied
-        size_t kept;   // characters that arrive
+        size_t kept; // characters that arrive
     };
     const textcase cases[] = {
-        {64, 4, 4}, {64, 0, 0}, {64, 62, 62}, {64, 63, 63}, {64, 64, 63}, {64, 200, 63},
-        {128, 127, 127}, {128, 128, 127}, {128, 300, 127},
+        {64, 4, 4},    {64, 0, 0},      {64, 62, 62},    {64, 63, 63},    {64, 64, 63},
+        {64, 200, 63}, {128, 127, 127}, {128, 128, 127}, {128, 300, 127},
     };
     for (const textcase& c : cases) {
         SCOPED_TRACE("a text of " + std::to_string(c.length) + " into " + std::to_string(c.size) + " bytes");

@@ -8,5 +8,4 @@ extern "C" {
 unsigned int __stdcall waveOutGetNumDevs() { return devices; }
 
 void __stdcall setdevicecount(unsigned int count) { devices = count; }
-
 }

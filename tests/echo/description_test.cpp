@@ -64,8 +64,7 @@ TEST(echo_description, lists_are_the_editors_arrays)
         EXPECT_EQ(listtexts(param(echotapparameter(t, tapfield::delay))), delaylist);
         EXPECT_EQ(listtexts(param(echotapparameter(t, tapfield::feedback))), feedbacklist);
     }
-    EXPECT_EQ(listtexts(param(echotypeparameter)),
-              (std::vector<std::string>{"off", "combine", "serial"}));
+    EXPECT_EQ(listtexts(param(echotypeparameter)), (std::vector<std::string>{"off", "combine", "serial"}));
 }
 
 TEST(echo_description, defaults_are_what_the_readers_and_module_start_give)
@@ -127,15 +126,13 @@ TEST(echo_description, each_parameter_lives_on_its_line)
     for (int i = 0; i < echoparametercount; i++) {
         const parameter& p = param(i);
         echosettings s = readechosettings("");
-        const double other = p.kind == paramkind::stepped ? listvalues(p)[1]
-                                                          : (p.filedefault == 0 ? 1 : 0);
+        const double other = p.kind == paramkind::stepped ? listvalues(p)[1] : (p.filedefault == 0 ? 1 : 0);
         setechovalue(s.params, i, other);
         std::vector<std::string> base = splitlines(echosettingstext(readechosettings("")));
         std::vector<std::string> changed = splitlines(echosettingstext(s));
         ASSERT_EQ(base.size(), 88u);
         for (size_t line = 1; line <= base.size(); line++)
-            EXPECT_EQ(base[line - 1] != changed[line - 1], int(line) == p.iniline)
-                << p.symbol << " line " << line;
+            EXPECT_EQ(base[line - 1] != changed[line - 1], int(line) == p.iniline) << p.symbol << " line " << line;
 
         std::vector<std::string> mbase = splitlines(moratext(readechosettings("").params));
         std::vector<std::string> mchanged = splitlines(moratext(s.params));
@@ -156,8 +153,7 @@ TEST(echo_description, every_list_value_converts_both_ways_bit_for_bit)
         if (p.kind == paramkind::stepped)
             values = listvalues(p);
         else
-            values = p.kind == paramkind::toggle ? std::vector<double>{0, 1}
-                                                 : std::vector<double>{0, 1, 2};
+            values = p.kind == paramkind::toggle ? std::vector<double>{0, 1} : std::vector<double>{0, 1, 2};
         for (double v : values) {
             echoparams set = readechosettings("").params;
             setechovalue(set, i, v);
@@ -167,20 +163,11 @@ TEST(echo_description, every_list_value_converts_both_ways_bit_for_bit)
             const fieldref field = echofields(editor)[static_cast<size_t>(i)];
             const double number = textvalue(valuetext(v));
             switch (p.map) {
-            case enginemap::percentsingle:
-                *field.single = static_cast<float>(number / 100.0);
-                break;
-            case enginemap::single:
-                *field.single = static_cast<float>(number);
-                break;
-            case enginemap::onflag:
-                *field.integer = v == 1 ? 1 : 0;
-                break;
-            case enginemap::typefromone:
-                *field.integer = static_cast<int32_t>(v) + 1;
-                break;
-            default:
-                FAIL() << p.symbol;
+            case enginemap::percentsingle: *field.single = static_cast<float>(number / 100.0); break;
+            case enginemap::single: *field.single = static_cast<float>(number); break;
+            case enginemap::onflag: *field.integer = v == 1 ? 1 : 0; break;
+            case enginemap::typefromone: *field.integer = static_cast<int32_t>(v) + 1; break;
+            default: FAIL() << p.symbol;
             }
             EXPECT_EQ(std::memcmp(&set, &editor, sizeof set), 0) << p.symbol << " " << v;
         }

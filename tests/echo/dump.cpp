@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     }
     auto apply = [&](const std::string& bytes) { return writefile(ini, bytes) && loadechosettings(ini) ? 0 : 1; };
     std::ofstream out(argv[1], std::ios::binary);
-    echodump::lines(apply, [](float x) { return echoinstance.process(x); }, [&](const std::string& line) { out << line << '\n'; });
+    echodump::lines(
+        apply, [](float x) { return echoinstance.process(x); }, [&](const std::string& line) { out << line << '\n'; });
     return out.good() ? 0 : 1;
 }

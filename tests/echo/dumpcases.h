@@ -40,14 +40,16 @@ inline std::string settings(int32_t type, const std::vector<tap>& taps)
 inline std::vector<std::string> cases()
 {
     const float inf = INFINITY;
-    const std::vector<tap> four = {{1.0f, 100, 0.5f, 1}, {0.8f, 150, 0.5f, 1}, {0.6f, 200, 0.5f, 1}, {0.4f, 250, 0.5f, 1}};
-    const std::vector<tap> odd = {{2.0f, 25, 0.99f, 1}, {0.37f, 2000, 0.73f, 1}, {1.3f, 10, 0.21f, 1}, {0.9f, 333.3f, 0.5f, 2}};
-    const std::vector<tap> wild = {{3.0f, -5, 1.2f, 1}, {inf, 1e30f, 0.5f, 1}, {0.5f, -inf, 0.6f, 1}, {1.0f, 0.05f, 0.999f, 1}};
+    const std::vector<tap> four
+        = {{1.0f, 100, 0.5f, 1}, {0.8f, 150, 0.5f, 1}, {0.6f, 200, 0.5f, 1}, {0.4f, 250, 0.5f, 1}};
+    const std::vector<tap> odd
+        = {{2.0f, 25, 0.99f, 1}, {0.37f, 2000, 0.73f, 1}, {1.3f, 10, 0.21f, 1}, {0.9f, 333.3f, 0.5f, 2}};
+    const std::vector<tap> wild
+        = {{3.0f, -5, 1.2f, 1}, {inf, 1e30f, 0.5f, 1}, {0.5f, -inf, 0.6f, 1}, {1.0f, 0.05f, 0.999f, 1}};
     const std::vector<tap> silent = {{0.0f, 100, 0.5f, 1}, {0.0f, 120, 0.5f, 1}};
     return {
-        settings(1, four),  settings(2, four), settings(3, four), settings(2, odd),
-        settings(3, odd),   settings(2, wild), settings(3, wild), settings(2, silent),
-        settings(0, four),
+        settings(1, four), settings(2, four), settings(3, four),   settings(2, odd),  settings(3, odd),
+        settings(2, wild), settings(3, wild), settings(2, silent), settings(0, four),
     };
 }
 
@@ -60,8 +62,8 @@ inline std::vector<float> input()
     for (int i = 0; i < 200000; i++) {
         noise = noise * 1664525 + 1013904223;
         double t = (i / 2) / 44100.0;
-        v.push_back(static_cast<float>(0.4 * std::sin(2 * 3.14159265358979 * 440 * t) +
-                                       0.1 * ((noise >> 8) / 16777216.0 - 0.5)));
+        v.push_back(static_cast<float>(0.4 * std::sin(2 * 3.14159265358979 * 440 * t)
+                                       + 0.1 * ((noise >> 8) / 16777216.0 - 0.5)));
     }
     for (int i = 0; i < 50000; i++) {
         noise = noise * 1664525 + 1013904223;
@@ -75,8 +77,7 @@ inline std::vector<float> input()
 
 // apply(bytes) puts the settings file in place and runs plugininit, giving its result;
 // proc runs one sample; emit takes each line.
-template <class applier, class processor, class emitter>
-void lines(applier apply, processor proc, emitter emit)
+template <class applier, class processor, class emitter> void lines(applier apply, processor proc, emitter emit)
 {
     const std::vector<float> samples = input();
     int n = 0;

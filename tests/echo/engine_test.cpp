@@ -64,7 +64,7 @@ TEST(echo_engine, types_that_pass_or_silence)
     };
     const tap two = {0.5f, 100.0f, 0.5f, 2}; // a switch of 2 counts as off
     const row rows[] = {
-        {1, {on100, on100}, true}, {2, {}, true}, {3, {}, true}, {2, {two}, true},
+        {1, {on100, on100}, true}, {2, {}, true},       {3, {}, true},       {2, {two}, true},
         {3, {two, two}, true},     {0, {on100}, false}, {4, {on100}, false}, {-1, {}, false},
     };
     for (const row& r : rows) {
@@ -84,9 +84,9 @@ TEST(echo_engine, delays_in_samples)
         int32_t samples;
     };
     const row rows[] = {
-        {100, 8820},  {25, 2204},      {2000, 176400}, {0, 2},         {5000, 191996},
-        {10, 882},    {0.01f, 2},      {0.05f, 4},     {-5, 2},        {1e30f, 191996},
-        {inf, 191996}, {-inf, 2},      {nan, 2},       {2176.9f, 191996}, {2176.8f, 191992},
+        {100, 8820}, {25, 2204},        {2000, 176400},    {0, 2},          {5000, 191996}, {10, 882},
+        {0.01f, 2},  {0.05f, 4},        {-5, 2},           {1e30f, 191996}, {inf, 191996},  {-inf, 2},
+        {nan, 2},    {2176.9f, 191996}, {2176.8f, 191992},
     };
     for (const row& r : rows) {
         setecho(3, {{1.0f, r.ms, 0.5f, 1}});
@@ -164,8 +164,8 @@ TEST(echo_engine, combine_silence_is_exactly_the_constants)
     float a = 0.0f;
     for (int taps = 0; taps < 3; taps++)
         a = static_cast<float>(0.0 + a + tapconstant);
-    const float sumvol = static_cast<float>(static_cast<double>(static_cast<float>(
-                                                static_cast<double>(0.001f) + 1.0f)) + 0.8f);
+    const float sumvol
+        = static_cast<float>(static_cast<double>(static_cast<float>(static_cast<double>(0.001f) + 1.0f)) + 0.8f);
     const float sumall = static_cast<float>(static_cast<double>(sumvol) + 0.4f);
     a = static_cast<float>(static_cast<double>(a) / sumall);
     const float heard = static_cast<float>(0.0 + static_cast<double>(a) * 1.0f);

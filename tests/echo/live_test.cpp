@@ -31,7 +31,11 @@ echoparams paramsof(const std::vector<double>& values)
 
 struct stereo {
     std::vector<float> left, right;
-    explicit stereo(size_t frames = 0) : left(frames), right(frames) {}
+    explicit stereo(size_t frames = 0)
+        : left(frames)
+        , right(frames)
+    {
+    }
     size_t frames() const { return left.size(); }
 };
 
@@ -150,8 +154,8 @@ const std::vector<move> moves = {
 change at(const move& m, size_t frame, double v)
 {
     change c{frame, m.base, 100};
-    const bool discrete = m.index == echotypeparameter || (m.index < echoparametercount &&
-                                                           echoparameters()[m.index].kind != paramkind::stepped);
+    const bool discrete = m.index == echotypeparameter
+        || (m.index < echoparametercount && echoparameters()[m.index].kind != paramkind::stepped);
     if (discrete)
         v = std::floor(v + 0.5);
     if (m.index == echomixparameter)
@@ -161,7 +165,7 @@ change at(const move& m, size_t frame, double v)
     return c;
 }
 
-class live_change : public testing::TestWithParam<move> {};
+class live_change : public testing::TestWithParam<move> { };
 
 constexpr size_t changeframe = 44100 + 100; // inside a block of 512
 constexpr size_t window = 4096;
@@ -350,9 +354,8 @@ TEST(echo_live, synced_delays)
         const char* note;
         double bpm, ms;
     };
-    const row rows[] = {{"1/4", 120, 500},        {"1/4", 90, 666.6667}, {"1/1", 120, 2000},
-                        {"1/8 dotted", 120, 375}, {"1/4 triplet", 120, 333.3333},
-                        {"1/32", 120, 62.5}};
+    const row rows[] = {{"1/4", 120, 500},        {"1/4", 90, 666.6667},          {"1/1", 120, 2000},
+                        {"1/8 dotted", 120, 375}, {"1/4 triplet", 120, 333.3333}, {"1/32", 120, 62.5}};
     for (const row& r : rows) {
         const auto it = std::find(notes.begin(), notes.end(), r.note);
         ASSERT_NE(it, notes.end()) << r.note;

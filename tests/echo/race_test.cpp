@@ -20,8 +20,8 @@ namespace {
 TEST(echo_race, writers_and_the_audio_thread)
 {
     // Named by the process, so that two runs at once (two builds) keep to their own file.
-    const std::string ini =
-        (std::filesystem::temp_directory_path() / ("velmora-race-" + std::to_string(::getpid()) + ".ini")).string();
+    const std::string ini
+        = (std::filesystem::temp_directory_path() / ("velmora-race-" + std::to_string(::getpid()) + ".ini")).string();
     echosettings file = readechosettings({});
     for (int t = 1; t <= 4; t++) {
         file.params.tapvol[t] = 0.5f;

@@ -28,9 +28,9 @@ protected:
     std::filesystem::path folder;
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("velmora-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = std::filesystem::temp_directory_path()
+            / ("velmora-test-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -287,8 +287,9 @@ TEST(echo_settings, preset_files)
     }
     p.echotype = 3;
     std::string text = moratext(p);
-    EXPECT_EQ(text, lines({" 0.5", " 250", " 0.25", " 1", " 1", " 100", " 0.5", " 0", " 1", " 100", " 0.5",
-                           " 0", " 1", " 100", " 0.5", " 0", " 3"}));
+    EXPECT_EQ(text,
+              lines({" 0.5", " 250", " 0.25", " 1", " 1", " 100", " 0.5", " 0", " 1", " 100", " 0.5", " 0", " 1",
+                     " 100", " 0.5", " 0", " 3"}));
 
     // A file of 16 lines loads the taps and sets the type to 1.
     echoparams back{};

@@ -59,8 +59,7 @@ inline void expectwindow(recorder& made, HWND win, const expectedwindow& want)
 }
 
 // The style bits of each kind of control, besides those every child has.
-constexpr DWORD labelstyle = 0, combostyle = WS_VSCROLL | CBS_DROPDOWN, pushstyle = WS_BORDER,
-                checkstyle = BS_CHECKBOX;
+constexpr DWORD labelstyle = 0, combostyle = WS_VSCROLL | CBS_DROPDOWN, pushstyle = WS_BORDER, checkstyle = BS_CHECKBOX;
 
 struct expectedcontrol {
     int slot;

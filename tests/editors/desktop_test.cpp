@@ -526,7 +526,8 @@ TEST_CASE(unwritable_settings_are_told)
     };
     const ending endings[] = {
         {"quit", [](HWND win) { press(control(win, quitslot)); }},
-        {"Escape", [](HWND win) {
+        {"Escape",
+         [](HWND win) {
              focus(win);
              input::key("Escape");
          }},
@@ -537,7 +538,8 @@ TEST_CASE(unwritable_settings_are_told)
         end.end(ed.win);
         HWND notice = messagebox("notice");
         EXPECT_EQ(notice ? screen::dialogtext(notice) : "<none>",
-                  "settings not saved: " + ed.e.folder + "/velmora.ini cannot be written") << end.what;
+                  "settings not saved: " + ed.e.folder + "/velmora.ini cannot be written")
+            << end.what;
         if (notice) {
             EXPECT_TRUE(GetWindow(notice, GW_OWNER) == ed.win) << end.what;
             clickbutton(notice, "OK");
@@ -559,8 +561,10 @@ TEST_CASE(unwritable_settings_are_told)
 TEST_CASE(labels_fit)
 {
     for (bool echo : {true, false}) {
-        std::string b = echo ? echosettingstext(echodefaults())
-                             : [] { eqsettings q = eqdefaults(); return eqsettingstext(q.p, q.w); }();
+        std::string b = echo ? echosettingstext(echodefaults()) : [] {
+            eqsettings q = eqdefaults();
+            return eqsettingstext(q.p, q.w);
+        }();
         session ed(echo, echo ? "labels-echo" : "labels-eq", b);
         EXPECT_TRUE(ed.ok());
         if (!ed.ok())
@@ -572,8 +576,9 @@ TEST_CASE(labels_fit)
             if (lstrcmpiA(kind.c_str(), "Static") == 0 || lstrcmpiA(kind.c_str(), "Button") == 0) {
                 std::string text = screen::text(c);
                 // A button's caption keeps clear of its edge; a check box's of its box.
-                int room = lstrcmpiA(kind.c_str(), "Static") == 0 ? r.right
-                           : (GetWindowLongA(c, GWL_STYLE) & BS_CHECKBOX) ? r.right - 16 : r.right - 4;
+                int room = lstrcmpiA(kind.c_str(), "Static") == 0  ? r.right
+                    : (GetWindowLongA(c, GWL_STYLE) & BS_CHECKBOX) ? r.right - 16
+                                                                   : r.right - 4;
                 int need = textwidth(c, text);
                 std::printf("  %s \"%s\": %d of %d pixels\n", kind.c_str(), text.c_str(), need, room);
                 EXPECT_TRUE(need <= room) << "\"" << text << "\" needs " << need << " pixels, has " << room;

@@ -59,7 +59,8 @@ TEST_CASE(echo_window_and_controls)
     EXPECT_EQ(screen::text(ed.win), std::string("echo-controls/velmora.dll"));
     DWORD style = static_cast<DWORD>(GetWindowLongA(ed.win, GWL_STYLE));
     EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CAPTION),
-              static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX | WS_CAPTION)) << std::hex << style;
+              static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX | WS_CAPTION))
+        << std::hex << style;
 
     std::vector<expectedcontrol> table = {
         {1, "static", "volume", 20, 4, 60, 16, labelstyle},
@@ -84,8 +85,9 @@ TEST_CASE(echo_window_and_controls)
 
     // The lists, from the largest value down.
     for (int n = 1; n <= 4; n++)
-        expectlists(ed.win, {{volslot(n), 201, "200", "0"}, {delayslot(n), 80, "2000", "25"},
-                             {feedbackslot(n), 100, "99", "0"}});
+        expectlists(
+            ed.win,
+            {{volslot(n), 201, "200", "0"}, {delayslot(n), 80, "2000", "25"}, {feedbackslot(n), 100, "99", "0"}});
     EXPECT_EQ(SendMessageA(ed.at(typeslot), CB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(itemtext(ed.at(typeslot), 0) + itemtext(ed.at(typeslot), 1) + itemtext(ed.at(typeslot), 2),
               std::string("offcombineserial"));
@@ -99,7 +101,8 @@ TEST_CASE(echo_window_and_controls)
     EXPECT_EQ(chosen(ed.at(volslot(2))), std::string("100"));
     EXPECT_EQ(chosen(ed.at(feedbackslot(2))), std::string("50"));
     for (int n = 1; n <= 4; n++)
-        EXPECT_EQ(SendMessageA(ed.at(echoslot(n)), BM_GETCHECK, 0, 0), n % 2 ? BST_CHECKED : BST_UNCHECKED) << "echo" << n;
+        EXPECT_EQ(SendMessageA(ed.at(echoslot(n)), BM_GETCHECK, 0, 0), n % 2 ? BST_CHECKED : BST_UNCHECKED)
+            << "echo" << n;
     EXPECT_EQ(chosen(ed.at(typeslot)), std::string("serial"));
 }
 
@@ -125,7 +128,8 @@ TEST_CASE(echo_choices_heard)
         {"volume 0 (the list's end)", volslot(1), "0", [](echoparams& q) { q.tapvol[1] = 0.0f; }},
         {"volume 200", volslot(2), "200", [](echoparams& q) { q.tapvol[2] = 2.0f; }},
         {"delay 25", delayslot(3), "25", [](echoparams& q) { q.tapdelay[3] = 25.0f; }},
-        {"feedback 90", feedbackslot(4), "90", [](echoparams& q) { q.tapfeedback[4] = static_cast<float>(90 / 100.0); }},
+        {"feedback 90", feedbackslot(4), "90",
+         [](echoparams& q) { q.tapfeedback[4] = static_cast<float>(90 / 100.0); }},
         {"echo2 off", echoslot(2), nullptr, [](echoparams& q) { q.tapon[2] = 0; }},
         {"echo2 on again", echoslot(2), nullptr, [](echoparams& q) { q.tapon[2] = 1; }},
         {"serial", typeslot, "serial", [](echoparams& q) { q.echotype = 3; }},
@@ -383,7 +387,8 @@ TEST_CASE(echo_place_and_five_endings)
     const ending endings[] = {
         {"the quit button", [](const effect&, HWND win) { press(control(win, quitslot)); }},
         {"the close box", [](const effect&, HWND win) { EXPECT_TRUE(clickclosebox(win)); }},
-        {"Escape", [](const effect&, HWND win) {
+        {"Escape",
+         [](const effect&, HWND win) {
              RECT c;
              GetClientRect(win, &c);
              input::clickclient(win, c.right - 10, 8); // the window itself takes the keys
@@ -391,11 +396,13 @@ TEST_CASE(echo_place_and_five_endings)
              closed(win);
              input::keyup("Escape");
          }},
-        {"pluginclose", [](const effect& e, HWND win) {
+        {"pluginclose",
+         [](const effect& e, HWND win) {
              e.pluginclose();
              EXPECT_TRUE(IsWindow(win)) << "pluginclose returns at once, before the editor has ended";
          }},
-        {"closepluginmain", [](const effect& e, HWND) {
+        {"closepluginmain",
+         [](const effect& e, HWND) {
              e.closepluginmain();
              EXPECT_TRUE(editor(e) == nullptr) << "closepluginmain returns once the editor has ended";
          }},

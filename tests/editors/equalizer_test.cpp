@@ -15,8 +15,21 @@ using namespace host;
 namespace {
 
 enum {
-    quitslot = 1, tlowslot, tmidslot, thighslot, lowslot, midslot, highslot, tmidfreqslot,
-    midfreqslot, ttypeslot, typeslot, torderslot, tgainslot, orderslot, gainslot
+    quitslot = 1,
+    tlowslot,
+    tmidslot,
+    thighslot,
+    lowslot,
+    midslot,
+    highslot,
+    tmidfreqslot,
+    midfreqslot,
+    ttypeslot,
+    typeslot,
+    torderslot,
+    tgainslot,
+    orderslot,
+    gainslot
 };
 
 struct session : editorsession {
@@ -59,26 +72,32 @@ TEST_CASE(equalizer_window_and_controls)
             return;
         e = ed.e;
         expectwindow(*ed.made, ed.win, {"eq-controls/brin.dll", 10, 20, 300, 150, RGB(50, 250, 50)});
-        expectcontrols(*ed.made, ed.win, {
-            {quitslot, "button", "quit", 20, 70, 50, 30, pushstyle},
-            {tlowslot, "static", "low", 20, 4, 50, 16, labelstyle},
-            {tmidslot, "static", "mid", 80, 4, 50, 16, labelstyle},
-            {thighslot, "static", "high", 140, 4, 50, 16, labelstyle},
-            {lowslot, "combobox", "combo", 20, 23, 50, 300, combostyle},
-            {midslot, "combobox", "combo", 80, 23, 50, 300, combostyle},
-            {highslot, "combobox", "combo", 140, 23, 50, 300, combostyle},
-            {tmidfreqslot, "static", "midfreq", 216, 4, 50, 16, labelstyle},
-            {midfreqslot, "combobox", "combo", 216, 23, 60, 300, combostyle},
-            {ttypeslot, "static", "type", 216, 53, 50, 16, labelstyle},
-            {typeslot, "combobox", "combo", 216, 72, 60, 300, combostyle},
-            {torderslot, "static", "order", 80, 53, 50, 16, labelstyle},
-            {tgainslot, "static", "gain", 140, 53, 50, 16, labelstyle},
-            {orderslot, "combobox", "combo", 80, 72, 50, 300, combostyle},
-            {gainslot, "combobox", "combo", 140, 72, 50, 300, combostyle},
-        });
-        expectlists(ed.win, {{lowslot, 41, "20", "-20"}, {midslot, 41, "20", "-20"}, {highslot, 41, "20", "-20"},
-                             {gainslot, 41, "20", "-20"}, {midfreqslot, 61, "2000", "500"},
-                             {orderslot, 5, "1", "5"}, {typeslot, 3, "off", "cross"}});
+        expectcontrols(*ed.made, ed.win,
+                       {
+                           {quitslot, "button", "quit", 20, 70, 50, 30, pushstyle},
+                           {tlowslot, "static", "low", 20, 4, 50, 16, labelstyle},
+                           {tmidslot, "static", "mid", 80, 4, 50, 16, labelstyle},
+                           {thighslot, "static", "high", 140, 4, 50, 16, labelstyle},
+                           {lowslot, "combobox", "combo", 20, 23, 50, 300, combostyle},
+                           {midslot, "combobox", "combo", 80, 23, 50, 300, combostyle},
+                           {highslot, "combobox", "combo", 140, 23, 50, 300, combostyle},
+                           {tmidfreqslot, "static", "midfreq", 216, 4, 50, 16, labelstyle},
+                           {midfreqslot, "combobox", "combo", 216, 23, 60, 300, combostyle},
+                           {ttypeslot, "static", "type", 216, 53, 50, 16, labelstyle},
+                           {typeslot, "combobox", "combo", 216, 72, 60, 300, combostyle},
+                           {torderslot, "static", "order", 80, 53, 50, 16, labelstyle},
+                           {tgainslot, "static", "gain", 140, 53, 50, 16, labelstyle},
+                           {orderslot, "combobox", "combo", 80, 72, 50, 300, combostyle},
+                           {gainslot, "combobox", "combo", 140, 72, 50, 300, combostyle},
+                       });
+        expectlists(ed.win,
+                    {{lowslot, 41, "20", "-20"},
+                     {midslot, 41, "20", "-20"},
+                     {highslot, 41, "20", "-20"},
+                     {gainslot, 41, "20", "-20"},
+                     {midfreqslot, 61, "2000", "500"},
+                     {orderslot, 5, "1", "5"},
+                     {typeslot, 3, "off", "cross"}});
         EXPECT_EQ(itemtext(ed.at(gainslot), 20), std::string("0"));
         EXPECT_EQ(itemtext(ed.at(typeslot), 1), std::string("equal"));
 
@@ -180,8 +199,8 @@ struct otherwindow {
     HWND w;
     otherwindow()
     {
-        w = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 600, 450,
-                            300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        w = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 600, 450, 300, 200,
+                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     }
     ~otherwindow() { DestroyWindow(w); }
 };

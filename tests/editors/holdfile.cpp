@@ -21,8 +21,7 @@ int main(int argc, char** argv)
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     char c;
     DWORD n = 0;
-    while (ReadFile(in, &c, 1, &n, nullptr) && n > 0) {
-    }
+    while (ReadFile(in, &c, 1, &n, nullptr) && n > 0) { }
     CloseHandle(f);
     return 0;
 }

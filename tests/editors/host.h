@@ -68,8 +68,8 @@ struct effect {
     std::string folder; // full Windows path
     std::string ini;
     std::string suffix; // of the editor's caption: "/velmora.dll" or "/brin.dll"
-    exportproc plugininit = nullptr, pluginmain = nullptr, pluginclose = nullptr,
-               startpluginmain = nullptr, closepluginmain = nullptr;
+    exportproc plugininit = nullptr, pluginmain = nullptr, pluginclose = nullptr, startpluginmain = nullptr,
+               closepluginmain = nullptr;
     cproc c = nullptr;
     stdproc std = nullptr;
     float process(float x) const { return c ? c(x) : std(x); }
@@ -140,8 +140,8 @@ inline effect load(bool echo, const std::string& name, const std::string* settin
 
 inline bool loaded(const effect& e)
 {
-    return e.dll && e.plugininit && e.pluginmain && e.pluginclose && e.startpluginmain &&
-           e.closepluginmain && (e.c || e.std);
+    return e.dll && e.plugininit && e.pluginmain && e.pluginclose && e.startpluginmain && e.closepluginmain
+        && (e.c || e.std);
 }
 
 // ---- The sound ----
@@ -159,7 +159,8 @@ public:
         float got = 0, wanted = 0; // at the first mismatch
     };
 
-    explicit audio(std::vector<pair> pairs) : pairs(std::move(pairs))
+    explicit audio(std::vector<pair> pairs)
+        : pairs(std::move(pairs))
     {
         thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
     }
@@ -320,7 +321,8 @@ inline std::string chosen(HWND combo)
 // 100 ms.
 inline int findtext(HWND combo, const std::string& text)
 {
-    LRESULT i = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    LRESULT i
+        = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
     return i == CB_ERR ? -1 : static_cast<int>(i);
 }
 
@@ -341,8 +343,8 @@ inline bool pickonce(HWND combo, int index)
     input::clickclient(combo, box.right - 8, box.bottom / 2);
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
-    if (!screen::waitfor([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }) ||
-        !GetComboBoxInfo(combo, &info) || !info.hwndList) {
+    if (!screen::waitfor([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; })
+        || !GetComboBoxInfo(combo, &info) || !info.hwndList) {
         std::printf("  pick: the list of item %d did not open\n", index);
         return false;
     }
@@ -384,8 +386,8 @@ inline bool pickonce(HWND combo, int index)
         RECT r;
         GetWindowRect(list, &r);
         input::pointto((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        input::xdotool("click --repeat " + std::to_string(rows / 3 + 1) + " --delay 5 " +
-                       (item.top < inside.top ? "4" : "5"));
+        input::xdotool("click --repeat " + std::to_string(rows / 3 + 1) + " --delay 5 "
+                       + (item.top < inside.top ? "4" : "5"));
     }
     if (!inview) {
         std::printf("  pick: item %d did not come into view\n", index);
@@ -439,10 +441,7 @@ inline bool typeinto(HWND combo, const std::string& text)
 inline std::string shown(HWND combo) { return screen::text(combo); }
 
 // A click on a button or check box, then the wait until the editor has handled it.
-inline bool press(HWND button)
-{
-    return input::clickmiddle(button) && ready_after_input(button);
-}
+inline bool press(HWND button) { return input::clickmiddle(button) && ready_after_input(button); }
 
 // A point of the window's caption that is its close box, as the window itself says; under a
 // window manager, the close box of the window manager's frame.
@@ -528,8 +527,8 @@ inline bool typefilename(HWND dialog, const std::string& name)
 inline bool clickbutton(HWND dialog, const std::string& caption)
 {
     HWND button = screen::findchild(dialog, "Button", caption);
-    return button && input::clickmiddle(button) &&
-           screen::waitfor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    return button && input::clickmiddle(button)
+        && screen::waitfor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
 }
 
 // ---- What the editor asks Windows to create ----
@@ -546,7 +545,8 @@ struct created {
 // creates, with the class, text, rectangle and styles that the editor gave.
 class recorder {
 public:
-    explicit recorder(const effect& e) : e(e)
+    explicit recorder(const effect& e)
+        : e(e)
     {
         InitializeCriticalSection(&lock);
         self() = this;
@@ -671,10 +671,7 @@ inline unsigned handleprobe()
     return v;
 }
 
-inline DWORD WINAPI runexport(void* call)
-{
-    return reinterpret_cast<exportproc>(call)();
-}
+inline DWORD WINAPI runexport(void* call) { return reinterpret_cast<exportproc>(call)(); }
 
 // Runs a call on a thread of its own and waits for it at most timeout ms: false if it hangs
 // (the thread is then left to its call).

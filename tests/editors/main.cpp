@@ -12,7 +12,8 @@ host::paths& host::args()
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: editors_test <velmora.dll> <velbrin.dll> <plughost.exe> <work folder> [--only=<case>]\n");
+        std::fprintf(stderr,
+                     "usage: editors_test <velmora.dll> <velbrin.dll> <plughost.exe> <work folder> [--only=<case>]\n");
         return 2;
     }
     host::paths& p = host::args();

@@ -79,13 +79,15 @@ struct heardsession {
     HWND win = nullptr;
 
     heardsession(const std::string& name, const std::string& settings, const echoparams& p)
-        : e(loadchecked(true, name, settings)), sound(pairs(e, echosample))
+        : e(loadchecked(true, name, settings))
+        , sound(pairs(e, echosample))
     {
         if (loaded(e))
             win = openecho(sound, e, p);
     }
     heardsession(const std::string& name, const std::string& settings, const eqparams& p)
-        : e(loadchecked(false, name, settings)), sound(pairs(e, eqsample))
+        : e(loadchecked(false, name, settings))
+        , sound(pairs(e, eqsample))
     {
         if (loaded(e))
             win = openeq(sound, e, p);

@@ -167,7 +167,7 @@ TEST_P(preset_commands, load_of_what_cannot_be_read_is_not_found)
 
 INSTANTIATE_TEST_SUITE_P(kinds, preset_commands, ::testing::Values("mora", "brin"));
 
-class whole_file : public scripted::folder {};
+class whole_file : public scripted::folder { };
 
 TEST_F(whole_file, replaces_only_when_written)
 {

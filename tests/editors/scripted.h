@@ -28,8 +28,8 @@ inline std::ostream& operator<<(std::ostream& out, const asked& a)
 }
 
 inline std::vector<asked> log;
-inline std::string path;  // what the file dialog returns
-inline bool yes = true;   // the confirmation's answer
+inline std::string path; // what the file dialog returns
+inline bool yes = true; // the confirmation's answer
 
 inline std::string choose(const std::string& title, const std::string& pattern)
 {
@@ -41,10 +41,7 @@ inline bool confirm(const std::string& message, const std::string& title)
     log.push_back({"confirm", message, title});
     return yes;
 }
-inline void notice(const std::string& message, const std::string& title)
-{
-    log.push_back({"notice", message, title});
-}
+inline void notice(const std::string& message, const std::string& title) { log.push_back({"notice", message, title}); }
 inline const presetdialogs dialogs = {choose, confirm, notice};
 
 inline std::string readback(const std::string& file)
@@ -55,19 +52,16 @@ inline std::string readback(const std::string& file)
     return s.str();
 }
 
-inline void write(const std::string& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+inline void write(const std::string& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 class folder : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("editors-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path()
+            / ("editors-test-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         log.clear();

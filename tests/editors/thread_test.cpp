@@ -57,8 +57,10 @@ void expectsameholdings(const holdings& before, const char* when)
     });
     EXPECT_EQ(after.threads, before.threads) << "threads " << when;
     EXPECT_EQ(after.windows, before.windows) << "windows " << when;
-    EXPECT_EQ(after.gdi, before.gdi) << "a fresh brush's handle " << when << " (grows with each GDI object left behind)";
-    EXPECT_EQ(after.handles, before.handles) << "a fresh event's handle " << when << " (grows with each handle left behind)";
+    EXPECT_EQ(after.gdi, before.gdi) << "a fresh brush's handle " << when
+                                     << " (grows with each GDI object left behind)";
+    EXPECT_EQ(after.handles, before.handles)
+        << "a fresh event's handle " << when << " (grows with each handle left behind)";
 }
 
 } // namespace
@@ -81,8 +83,8 @@ TEST_CASE(editor_thread_start_and_raise)
         return;
     EXPECT_EQ(host::threads(), before + 1) << "one editor thread";
 
-    HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 500,
-                                 400, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 500, 400, 300,
+                                 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     input::clickmiddle(other);
     screen::waitfor([&] { return GetForegroundWindow() == other; }, 3000, true);
     EXPECT_TRUE(GetForegroundWindow() == other) << "another window in front";
@@ -320,8 +322,8 @@ TEST_CASE(plughost_edit)
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child;
-    EXPECT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                               &child));
+    EXPECT_TRUE(
+        CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &child));
     HWND win = nullptr;
     screen::waitfor(
         [&] {
@@ -347,8 +349,7 @@ TEST_CASE(plughost_edit)
         GetWindowRect(type, &box);
         input::click(box.left + 10, (box.top + box.bottom) / 2);
         input::key("Down");
-        EXPECT_TRUE(screen::waitfor([&] { return SendMessageA(type, CB_GETCURSEL, 0, 0) == 1; }))
-            << "combine chosen";
+        EXPECT_TRUE(screen::waitfor([&] { return SendMessageA(type, CB_GETCURSEL, 0, 0) == 1; })) << "combine chosen";
         Sleep(1500);
         press(control(win, 20));
     }

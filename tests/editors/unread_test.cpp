@@ -35,17 +35,21 @@ public:
         if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process))
             // Held once another open is refused for its sharing; a Wine program may take a
             // few seconds to start on a busy machine.
-            held = screen::waitfor([&] {
-                if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
-                    return true; // it could not open the file: held stays false below
-                HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-                if (h != INVALID_HANDLE_VALUE) {
-                    CloseHandle(h);
-                    return false;
-                }
-                return GetLastError() == ERROR_SHARING_VIOLATION;
-            }, 30000) && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+            held = screen::waitfor(
+                       [&] {
+                           if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+                               return true; // it could not open the file: held stays false below
+                           HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           if (h != INVALID_HANDLE_VALUE) {
+                               CloseHandle(h);
+                               return false;
+                           }
+                           return GetLastError() == ERROR_SHARING_VIOLATION;
+                       },
+                       30000)
+                && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
         CloseHandle(read);
     }
     ~holder()
@@ -140,8 +144,8 @@ TEST_CASE(echo_unread_settings)
             e.closepluginmain();
         }
         h.release();
-        EXPECT_EQ(readbytes(e.ini), bytes) << "the settings file was replaced unread"
-                                           << (untilclosed ? "" : ", released while the editor was open");
+        EXPECT_EQ(readbytes(e.ini), bytes)
+            << "the settings file was replaced unread" << (untilclosed ? "" : ", released while the editor was open");
         EXPECT_TRUE(!screen::fileexists(e.ini + ".new"));
     }
 }
@@ -203,8 +207,9 @@ TEST_CASE(equalizer_unread_settings)
         HWND win = openeditor(e, way);
         h.release();
         if (win) {
-            const std::pair<int, const char*> shown[] = {{lowslot, "0"}, {midslot, "0"}, {highslot, "0"},
-                {midfreqslot, "800"}, {gainslot, "0"}, {orderslot, "1"}, {eqtypeslot, "cross"}};
+            const std::pair<int, const char*> shown[]
+                = {{lowslot, "0"},  {midslot, "0"},   {highslot, "0"},      {midfreqslot, "800"},
+                   {gainslot, "0"}, {orderslot, "1"}, {eqtypeslot, "cross"}};
             for (auto [slot, text] : shown)
                 EXPECT_EQ(chosen(control(win, slot)), std::string(text)) << way << ", box " << slot;
             e.closepluginmain();

@@ -45,8 +45,7 @@ TEST(eq_description, symbols_and_order_are_the_editors)
     std::vector<std::string> symbols;
     for (const parameter& p : eqparameters())
         symbols.push_back(p.symbol);
-    EXPECT_EQ(symbols, (std::vector<std::string>{"low", "mid", "high", "midfreq", "order", "type",
-                                                 "gain"}));
+    EXPECT_EQ(symbols, (std::vector<std::string>{"low", "mid", "high", "midfreq", "order", "type", "gain"}));
     EXPECT_EQ(findparameter(eqdescription(), "midfreq"), &param(eqmidfreq));
     EXPECT_STREQ(unittext(param(eqgain).unit), "dB");
     EXPECT_STREQ(unittext(param(eqmidfreq).unit), "Hz");
@@ -107,14 +106,12 @@ TEST(eq_description, each_parameter_lives_on_its_line)
         ASSERT_EQ(a.size(), 10u);
         // Line 1 is written from the output gain too, but never read back.
         for (size_t line = 1; line <= a.size(); line++)
-            EXPECT_EQ(a[line - 1] != b[line - 1],
-                      int(line) == p.iniline || (line == 1 && i == eqgain))
+            EXPECT_EQ(a[line - 1] != b[line - 1], int(line) == p.iniline || (line == 1 && i == eqgain))
                 << p.symbol << " line " << line;
         std::vector<std::string> pa = splitlines(brintext(base)), pb = splitlines(brintext(changed));
         ASSERT_EQ(pa.size(), 7u);
         for (size_t line = 1; line <= pa.size(); line++)
-            EXPECT_EQ(pa[line - 1] != pb[line - 1], int(line) == p.presetline)
-                << p.symbol << " preset line " << line;
+            EXPECT_EQ(pa[line - 1] != pb[line - 1], int(line) == p.presetline) << p.symbol << " preset line " << line;
     }
 }
 
@@ -125,9 +122,7 @@ TEST(eq_description, every_list_value_converts_both_ways_bit_for_bit)
     for (int i = 0; i < eqparametercount; i++) {
         const parameter& p = param(i);
         std::vector<std::string> texts = listtexts(p);
-        std::vector<double> values = p.kind == paramkind::choice
-                                         ? std::vector<double>{0, 1, 2}
-                                         : listvalues(p);
+        std::vector<double> values = p.kind == paramkind::choice ? std::vector<double>{0, 1, 2} : listvalues(p);
         for (size_t k = 0; k < values.size(); k++) {
             const double v = values[k];
             eqparams set = eqdefaults(&parameter::filedefault);
@@ -138,27 +133,13 @@ TEST(eq_description, every_list_value_converts_both_ways_bit_for_bit)
             eqparams editor = eqdefaults(&parameter::filedefault);
             const std::string text = p.list.room ? texts[p.list.first + k] : texts[k];
             switch (i) {
-            case eqlow:
-                editor.lowtext = text;
-                break;
-            case eqmid:
-                editor.midtext = text;
-                break;
-            case eqhigh:
-                editor.hightext = text;
-                break;
-            case eqmidfreq:
-                editor.midfreqtext = text;
-                break;
-            case eqgain:
-                editor.gaintext = text;
-                break;
-            case eqorder:
-                editor.order = static_cast<int32_t>(k) + 1;
-                break;
-            case eqtype:
-                editor.type = static_cast<int32_t>(k);
-                break;
+            case eqlow: editor.lowtext = text; break;
+            case eqmid: editor.midtext = text; break;
+            case eqhigh: editor.hightext = text; break;
+            case eqmidfreq: editor.midfreqtext = text; break;
+            case eqgain: editor.gaintext = text; break;
+            case eqorder: editor.order = static_cast<int32_t>(k) + 1; break;
+            case eqtype: editor.type = static_cast<int32_t>(k); break;
             }
             numericfromtexts(editor);
             expectsame(set, editor, std::string(p.symbol) + " " + text);

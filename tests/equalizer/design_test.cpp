@@ -61,8 +61,8 @@ TEST(equalizer_design, worked_values)
         p.highg = dbgain(c.highdb);
         p.type = c.type;
         eqdesign d = designcoefficients(p);
-        SCOPED_TRACE(::testing::Message() << c.midfreq << " Hz, " << c.lowdb << " / " << c.middb << " / "
-                                          << c.highdb << " dB, type " << c.type);
+        SCOPED_TRACE(::testing::Message() << c.midfreq << " Hz, " << c.lowdb << " / " << c.middb << " / " << c.highdb
+                                          << " dB, type " << c.type);
         EXPECT_EQ(d.lowf, c.lowf);
         EXPECT_EQ(d.highf, c.highf);
         EXPECT_TRUE(fivedigits("lowcoef", d.lowcoef, c.lowcoef));
@@ -98,9 +98,9 @@ TEST(equalizer_design, no_value_reaches_an_undefined_conversion)
         float lowg, midg, highg;
         int32_t lowf, highf;
     } cases[] = {
-        {800, nan, 1.0f, 1.0f, 0, 1200},         // no crossover from NaN
+        {800, nan, 1.0f, 1.0f, 0, 1200}, // no crossover from NaN
         {800, 1.0f, nan, 1.0f, 0, 0},
-        {800, inf, 1.0f, 1.0f, 0, 1200},         // inf / inf
+        {800, inf, 1.0f, 1.0f, 0, 1200}, // inf / inf
         {800, 1.0f, 1.0f, inf, 533, 0},
         {INT32_MAX, 1.0f, 1.0f, 1.0f, 1431655765, INT32_MAX}, // saturates, then the limit
         {INT32_MIN, 1.0f, 1.0f, 1.0f, 0, 0},

@@ -25,7 +25,8 @@ int main(int argc, char** argv)
             std::ofstream(ini, std::ios::binary) << c.ini;
     };
     std::ofstream out(argv[1], std::ios::binary);
-    eqdump::lines(writeini, [&] { return loadeqsettings(ini) ? 0 : 1; }, [](float x) { return eqbank.process(x); },
-                  [&](const std::string& line) { out << line << '\n'; });
+    eqdump::lines(
+        writeini, [&] { return loadeqsettings(ini) ? 0 : 1; }, [](float x) { return eqbank.process(x); },
+        [&](const std::string& line) { out << line << '\n'; });
     return out.good() ? 0 : 1;
 }

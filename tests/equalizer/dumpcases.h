@@ -44,9 +44,9 @@ inline std::vector<dumpcase> cases()
     for (const bands& b : sets) {
         for (int type = 0; type <= 3; type++) {
             for (int order = 0; order <= 6; order++) {
-                all.push_back({std::string(b.label) + ", type " + std::to_string(type) + ", order " +
-                                   std::to_string(order),
-                               true, eqsettingstext(eqbands{b.low, b.mid, b.high, b.midfreq, b.gain, order, type})});
+                all.push_back(
+                    {std::string(b.label) + ", type " + std::to_string(type) + ", order " + std::to_string(order), true,
+                     eqsettingstext(eqbands{b.low, b.mid, b.high, b.midfreq, b.gain, order, type})});
             }
         }
     }
@@ -73,8 +73,8 @@ inline std::vector<float> input()
         s.push_back(0.75f);
     for (int i = 0; i < 128; i++)
         s.push_back(0.0f);
-    const float special[] = {-0.0f, 1e-40f, -1e-45f, 3.4028235e38f, -3.4028235e38f, 1e-30f, 1.0f, -1.0f,
-                             INFINITY, 0.5f, -INFINITY, 0.25f};
+    const float special[] = {-0.0f, 1e-40f, -1e-45f,  3.4028235e38f, -3.4028235e38f, 1e-30f,
+                             1.0f,  -1.0f,  INFINITY, 0.5f,          -INFINITY,      0.25f};
     s.insert(s.end(), std::begin(special), std::end(special));
     while (s.size() < 1024) {
         uint32_t u = next();
@@ -87,8 +87,7 @@ inline std::vector<float> input()
     return s;
 }
 
-template <class emitter>
-void grid(emitter emit)
+template <class emitter> void grid(emitter emit)
 {
     for (int32_t f = 0; f <= crosslimit(); f++)
         emit("coef " + std::to_string(f) + " " + bitsline(crosscoef(f)));

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // What is written reads back as the same values.
         eqparams again = p;
         readbrin(brintext(p), again);
-        if (again.lowtext != p.lowtext || again.gaintext != p.gaintext || again.midfreqtext != p.midfreqtext ||
-            again.order != p.order || again.type != p.type)
+        if (again.lowtext != p.lowtext || again.gaintext != p.gaintext || again.midfreqtext != p.midfreqtext
+            || again.order != p.order || again.type != p.type)
             std::abort();
     } else {
         readeqsettings(bytes, p, w);

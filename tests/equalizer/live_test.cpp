@@ -16,8 +16,7 @@
 
 namespace {
 
-eqparams bands(float lowg, float midg, float highg, int32_t midfreq, int32_t order, int32_t type,
-               float outgain)
+eqparams bands(float lowg, float midg, float highg, int32_t midfreq, int32_t order, int32_t type, float outgain)
 {
     eqparams p = {};
     p.lowg = lowg;
@@ -31,8 +30,8 @@ eqparams bands(float lowg, float midg, float highg, int32_t midfreq, int32_t ord
 }
 
 const eqparams cases[] = {
-    bands(2.0f, 1.0f, 0.5f, 800, 1, 1, 1.0f),    bands(0.1f, 10.0f, 10.0f, 2000, 5, 2, 0.1f),
-    bands(10.0f, 0.1f, 0.1f, 500, 3, 1, 10.0f),  bands(3.98f, 0.5f, 1.41f, 1200, 2, 0, 0.5f),
+    bands(2.0f, 1.0f, 0.5f, 800, 1, 1, 1.0f),   bands(0.1f, 10.0f, 10.0f, 2000, 5, 2, 0.1f),
+    bands(10.0f, 0.1f, 0.1f, 500, 3, 1, 10.0f), bands(3.98f, 0.5f, 1.41f, 1200, 2, 0, 0.5f),
     bands(0.35f, 1.6f, 2.2f, 650, 4, 2, 1.26f),
 };
 
@@ -52,8 +51,10 @@ TEST(equalizer_live, steady_output_is_the_banks_bit_for_bit)
             n = std::min(n, frames - at);
             live.process(left.data() + at, right.data() + at, gotl.data() + at, gotr.data() + at, n);
         }
-        EXPECT_EQ(std::memcmp(gotl.data(), wantl.data(), frames * sizeof(float)), 0) << "order " << p.order << " type " << p.type;
-        EXPECT_EQ(std::memcmp(gotr.data(), wantr.data(), frames * sizeof(float)), 0) << "order " << p.order << " type " << p.type;
+        EXPECT_EQ(std::memcmp(gotl.data(), wantl.data(), frames * sizeof(float)), 0)
+            << "order " << p.order << " type " << p.type;
+        EXPECT_EQ(std::memcmp(gotr.data(), wantr.data(), frames * sizeof(float)), 0)
+            << "order " << p.order << " type " << p.type;
     }
 }
 

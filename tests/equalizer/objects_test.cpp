@@ -19,8 +19,7 @@ namespace {
 
 using blocks::bits;
 
-eqparams bands(float lowg, float midg, float highg, int32_t midfreq, int32_t order, int32_t type,
-               float outgain = 1.0f)
+eqparams bands(float lowg, float midg, float highg, int32_t midfreq, int32_t order, int32_t type, float outgain = 1.0f)
 {
     eqparams p = {};
     p.lowg = lowg;
@@ -68,7 +67,8 @@ struct response {
     std::vector<double> h;
     int32_t rate;
 
-    response(const eqparams& p, int32_t designrate, int32_t rate) : rate(rate)
+    response(const eqparams& p, int32_t designrate, int32_t rate)
+        : rate(rate)
     {
         const uint32_t frames = 16384;
         std::vector<float> impulse(frames, 0.0f), zeros(frames, 0.0f), out(frames), quiet(frames), right(frames);
@@ -173,8 +173,8 @@ TEST(eq_objects, blocks_give_the_per_sample_bits)
             const int32_t orders[] = {1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 0, 6};
             const int32_t types[] = {1, 2, 1, 2, 0, 3};
             eqparams p = bands(uniform(0.0f, 4.0f), uniform(0.0f, 4.0f), uniform(0.0f, 4.0f),
-                               static_cast<int32_t>(uniform(20, 20000)), orders[pick(12)],
-                               types[pick(6)], uniform(0.0f, 2.0f));
+                               static_cast<int32_t>(uniform(20, 20000)), orders[pick(12)], types[pick(6)],
+                               uniform(0.0f, 2.0f));
             if (pick(4) == 0) {
                 samplewriter.applyoutgain(p, sample);
                 blockwriter.applyoutgain(p, block);
@@ -184,8 +184,9 @@ TEST(eq_objects, blocks_give_the_per_sample_bits)
             }
         };
         auto records = [&](int b) {
-            ASSERT_EQ(std::memcmp(filterbankview::records(block), filterbankview::records(sample),
-                                  sizeof(eqrecords)), 0) << "block " << b;
+            ASSERT_EQ(std::memcmp(filterbankview::records(block), filterbankview::records(sample), sizeof(eqrecords)),
+                      0)
+                << "block " << b;
             ASSERT_EQ(filterbankview::chantoggle(block), filterbankview::chantoggle(sample));
         };
         ASSERT_NO_FATAL_FAILURE(blocks::randomrun(random, sample, block, 400000, inplace, 5, change, records));

@@ -96,12 +96,9 @@ struct ratecase {
 };
 
 // A case's name in the test list: its rate.
-void PrintTo(const ratecase& c, std::ostream* out)
-{
-    *out << c.rate;
-}
+void PrintTo(const ratecase& c, std::ostream* out) { *out << c.rate; }
 
-class equalizer_rates : public testing::TestWithParam<ratecase> {};
+class equalizer_rates : public testing::TestWithParam<ratecase> { };
 
 TEST_P(equalizer_rates, the_curve_is_the_one_at_44100)
 {
@@ -124,8 +121,8 @@ TEST_P(equalizer_rates, the_curve_is_the_one_at_44100)
     std::printf("%d Hz: at most %.4f dB from 44100's (low %g mid %g high %g midfreq %g order %d type %d, at %.0f Hz)\n",
                 rc.rate, worst, where.low, where.mid, where.high, where.midfreq, where.order, where.type, wheref);
     EXPECT_LE(worst, rc.tolerance) << "low " << where.low << " mid " << where.mid << " high " << where.high
-                                   << " midfreq " << where.midfreq << " order " << where.order << " type "
-                                   << where.type << " at " << wheref << " Hz";
+                                   << " midfreq " << where.midfreq << " order " << where.order << " type " << where.type
+                                   << " at " << wheref << " Hz";
 }
 
 INSTANTIATE_TEST_SUITE_P(each, equalizer_rates,
@@ -162,7 +159,8 @@ TEST(equalizer_rates, a_flat_setting_delays_by_the_latency_at_every_rate)
             const setting flat = {0, 0, 0, 1000, order, 1};
             const std::vector<double> h = impulseresponse(flat, rate);
             const uint32_t latency = liveeq::latencyof(order, 1, rate);
-            const auto peak = std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+            const auto peak
+                = std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
             EXPECT_EQ(static_cast<uint32_t>(peak - h.begin()), latency) << rate << " Hz, order " << order;
             // Where the bank runs at a multiple of the rate, the halfbands pass up to 0.45 x the rate.
             EXPECT_NEAR(*peak, 1.0, 0.03) << rate << " Hz, order " << order;
@@ -180,7 +178,10 @@ TEST(equalizer_rates, a_change_at_48000_crossfades_without_a_click)
     for (uint32_t i = 0; i < frames; i++)
         sine[i] = static_cast<float>(0.316 * std::sin(2.0 * M_PI * 440.0 * i / rate));
     const setting from = {3, -6, 2, 800, 2, 1};
-    const setting to[] = {{3, 6, 2, 800, 2, 1}, {3, -6, 2, 1200, 2, 1}, {3, -6, 2, 800, 5, 1}, {3, -6, 2, 800, 2, 2},
+    const setting to[] = {{3, 6, 2, 800, 2, 1},
+                          {3, -6, 2, 1200, 2, 1},
+                          {3, -6, 2, 800, 5, 1},
+                          {3, -6, 2, 800, 2, 2},
                           {-20, 20, -20, 2000, 2, 1}};
     for (const setting& b : to) {
         const double steady = std::max(curvature(run(rate, from, nullptr, at, sine), at),

@@ -100,14 +100,14 @@ TEST(equalizer_settings, missing_and_odd_lines)
          dbgain(6), 1000, 1, 2, 1, 1},
         {"line 1 is overridden by line 8", " 2.5\r\n 1\r\n 1\r\n0\r\n0\r\n0\r\n800\r\n0\r\n", "0", "800", "0", 1.0f,
          800, 1, 2, 1, 1},
-        {"LF and CR line ends", " 1\n 5\r 6\n12\r0\n0\r500\n-6\r 3\n 0\r", "12", "500", "-6", dbgain(-6), 500, 3, 0,
-         5, 6},
+        {"LF and CR line ends", " 1\n 5\r 6\n12\r0\n0\r500\n-6\r 3\n 0\r", "12", "500", "-6", dbgain(-6), 500, 3, 0, 5,
+         6},
         {"lines after the tenth", " 1\r\n 1\r\n 1\r\n0\r\n0\r\n0\r\n800\r\n0\r\n 5\r\n 1\r\n 9\r\nextra\r\n", "0",
          "800", "0", 1.0f, 800, 5, 1, 1, 1},
         {"empty or non-numeric numbers", " 1\r\nx\r\n\r\n\r\n\r\n\r\nabc\r\n\r\norder\r\n\r\n", "", "abc", "", 1.0f, 0,
          0, 0, 0, 0},
-        {"other bases and rounding", " 1\r\n&H10\r\n 2.5\r\n0\r\n0\r\n0\r\n799.5\r\n0\r\n&B11\r\n 1.5\r\n", "0", "799.5",
-         "0", 1.0f, 800, 3, 2, 16, 2},
+        {"other bases and rounding", " 1\r\n&H10\r\n 2.5\r\n0\r\n0\r\n0\r\n799.5\r\n0\r\n&B11\r\n 1.5\r\n", "0",
+         "799.5", "0", 1.0f, 800, 3, 2, 16, 2},
     };
     for (const readcase& c : cases) {
         eqparams p = eq;
@@ -191,7 +191,8 @@ TEST(equalizer_plugininit, unicode_files_and_an_overlong_line)
             bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
         return bytes;
     };
-    const std::string overlong = " 1\r\n 3\r\n 4\r\n6" + std::string(70 * 1024, ' ') + "\r\n0\r\n-6\r\n1000\r\n-2\r\n 3\r\n 1\r\n";
+    const std::string overlong
+        = " 1\r\n 3\r\n 4\r\n6" + std::string(70 * 1024, ' ') + "\r\n0\r\n-6\r\n1000\r\n-2\r\n 3\r\n 1\r\n";
     struct row {
         const char* what;
         std::string bytes;
@@ -253,8 +254,10 @@ TEST(equalizer_plugininit, unreadable_file_reads_as_empty_and_missing_changes_no
     std::filesystem::remove(ini);
     std::filesystem::create_directory(ini);
     EXPECT_FALSE(loadeqsettings(ini.string()));
-    for (auto [got, wanted] : {std::pair{eq.lowtext, empty.lowtext}, {eq.midtext, empty.midtext},
-                               {eq.hightext, empty.hightext}, {eq.midfreqtext, empty.midfreqtext},
+    for (auto [got, wanted] : {std::pair{eq.lowtext, empty.lowtext},
+                               {eq.midtext, empty.midtext},
+                               {eq.hightext, empty.hightext},
+                               {eq.midfreqtext, empty.midfreqtext},
                                {eq.gaintext, empty.gaintext}})
         EXPECT_EQ(got, wanted) << "not read as an empty file";
     EXPECT_EQ(eq.midfreqtext, "800");

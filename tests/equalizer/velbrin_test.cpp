@@ -21,10 +21,7 @@ std::string dllpath, workfolder;
 
 using velbrin = effectdll::library<effectdll::velbrin>;
 
-velbrin loadcopy(const std::string& folder)
-{
-    return effectdll::loadcopy<effectdll::velbrin>(dllpath, folder);
-}
+velbrin loadcopy(const std::string& folder) { return effectdll::loadcopy<effectdll::velbrin>(dllpath, folder); }
 
 std::string freshfolder(const std::string& path) { return effectdll::freshfolder<effectdll::velbrin>(path); }
 
@@ -36,8 +33,7 @@ uint32_t bits(float f)
 }
 
 // The bands at 800 Hz; every other value at its default.
-std::string settings(const char* low, const char* mid, const char* high, const char* gain, int32_t order,
-                     int32_t type)
+std::string settings(const char* low, const char* mid, const char* high, const char* gain, int32_t order, int32_t type)
 {
     return eqsettingstext(eqbands{low, mid, high, "800", gain, order, type});
 }
@@ -62,8 +58,7 @@ float callmeasured(void* function, uint32_t argument, uint32_t& leftover)
                  "call *%[fn]\n\t"
                  "movl %%esp, %[after]\n\t"
                  "movl %[before], %%esp"
-                 : [before] "=&S"(before), [after] "=&D"(after), [arg] "+c"(argument), "=a"(a), "=d"(d),
-                   "=t"(result)
+                 : [before] "=&S"(before), [after] "=&D"(after), [arg] "+c"(argument), "=a"(a), "=d"(d), "=t"(result)
                  : [fn] "b"(function)
                  : "memory", "cc", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7");
     leftover = before - after;

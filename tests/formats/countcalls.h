@@ -65,11 +65,9 @@ void free(void* p)
 }
 }
 
-
 // The library's own functions behind the counted ones, found once before main.
 namespace countcalls {
-template <class f>
-f next(const char* name, f& cache)
+template <class f> f next(const char* name, f& cache)
 {
     if (cache == nullptr)
         cache = reinterpret_cast<f>(dlsym(RTLD_NEXT, name));

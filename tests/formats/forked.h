@@ -11,8 +11,7 @@
 namespace forked {
 
 // run(c) says whether case c passed; each case has a name. The number of cases that failed.
-template <class testcase, class runner>
-int runall(const char* program, const std::vector<testcase>& cases, runner run)
+template <class testcase, class runner> int runall(const char* program, const std::vector<testcase>& cases, runner run)
 {
     int failures = 0;
     for (const testcase& c : cases) {

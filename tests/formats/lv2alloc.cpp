@@ -69,7 +69,8 @@ int main(int argc, char** argv)
         descriptor->run(plugin, block);
         counting = false;
         if (calls != 0) {
-            std::fprintf(stderr, "lv2alloc: block %d: %ld calls of the allocator, a lock, a file or a sleep in run()\n", b, calls);
+            std::fprintf(stderr, "lv2alloc: block %d: %ld calls of the allocator, a lock, a file or a sleep in run()\n",
+                         b, calls);
             ++failures;
             calls = 0;
         }
@@ -92,8 +93,10 @@ int main(int argc, char** argv)
             descriptor->run(plugin, block);
             counting = false;
             if (calls != 0) {
-                std::fprintf(stderr, "lv2alloc: control %d at %g: %ld calls of the allocator, a lock, a file or a sleep in run()\n",
-                             c, static_cast<double>(extreme), calls);
+                std::fprintf(
+                    stderr,
+                    "lv2alloc: control %d at %g: %ld calls of the allocator, a lock, a file or a sleep in run()\n", c,
+                    static_cast<double>(extreme), calls);
                 ++failures;
                 calls = 0;
             }

@@ -59,8 +59,8 @@ std::vector<float> run(const LV2_Descriptor* d, int index, float before, float t
 bool sametail(const std::vector<float>& a, const std::vector<float>& b)
 {
     const size_t from = 2 * block * (change + 2);
-    return a.size() == b.size() && !a.empty() &&
-           std::memcmp(a.data() + from, b.data() + from, (a.size() - from) * sizeof(float)) == 0;
+    return a.size() == b.size() && !a.empty()
+        && std::memcmp(a.data() + from, b.data() + from, (a.size() - from) * sizeof(float)) == 0;
 }
 
 } // namespace
@@ -89,8 +89,8 @@ int main(int argc, char** argv)
         tail = std::max(tail, std::fabs(static_cast<double>(changed[i]) - steady[i]));
         level = std::max(level, std::fabs(static_cast<double>(steady[i])));
     }
-    if (changed.empty() || fresh.empty() || std::fabs(changed[at] - unchanged[at]) > 1e-4f ||
-        std::fabs(changed[at] - fresh[0]) < 1e-3f) {
+    if (changed.empty() || fresh.empty() || std::fabs(changed[at] - unchanged[at]) > 1e-4f
+        || std::fabs(changed[at] - fresh[0]) < 1e-3f) {
         std::fprintf(stderr, "lv2gain: after a change of the mid frequency the filters restarted\n");
         ++failures;
     }

@@ -52,7 +52,8 @@ struct instance {
     int32_t capacity; // the event buffer's size, as the host tells it
 
     explicit instance(double rate = 44100.0, int32_t capacity = sizeof(LV2_Atom_Sequence))
-        : rate(static_cast<float>(rate)), capacity(capacity)
+        : rate(static_cast<float>(rate))
+        , capacity(capacity)
     {
         const LV2_Options_Option options[] = {
             {LV2_OPTIONS_INSTANCE, 0, lv2load::map(nullptr, LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
@@ -152,8 +153,8 @@ bool optionsrate()
         };
         return options->set(i.handle, o);
     };
-    return check(set(96000.0f) != LV2_OPTIONS_SUCCESS, "another rate was answered with success") &&
-           check(set(44100.0f) == LV2_OPTIONS_SUCCESS, "the instance's own rate was refused");
+    return check(set(96000.0f) != LV2_OPTIONS_SUCCESS, "another rate was answered with success")
+        && check(set(44100.0f) == LV2_OPTIONS_SUCCESS, "the instance's own rate was refused");
 }
 
 // A program chosen by bank and number: a bank so large that bank * 128 wraps round to the
@@ -171,8 +172,8 @@ bool programbank()
     programs->select_program(i.handle, 1u << 25, 0);
     const bool ignored = i.values == before;
     programs->select_program(i.handle, 0, 1);
-    return check(ignored, "a program of bank 2^25 chose program 0") &&
-           check(i.values != before, "program 1 was not chosen");
+    return check(ignored, "a program of bank 2^25 chose program 0")
+        && check(i.values != before, "program 1 was not chosen");
 }
 
 // A port left unconnected: the host's error, but no crash.
@@ -191,8 +192,8 @@ bool unconnected(uint32_t port)
 bool oversized()
 {
     const long page = sysconf(_SC_PAGESIZE);
-    auto* buffer = static_cast<uint8_t*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
-                                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    auto* buffer
+        = static_cast<uint8_t*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     if (!check(buffer != MAP_FAILED && mprotect(buffer + page, page, PROT_NONE) == 0, "no guarded page"))
         return false;
     auto* events = reinterpret_cast<LV2_Atom_Sequence*>(buffer);
@@ -264,8 +265,8 @@ bool nonfinite(const badinput& b, size_t move)
     bool finite = true;
     for (float s : got)
         finite = finite && std::isfinite(s);
-    return check(finite, "the output was not finite") &&
-           check(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) == 0,
+    return check(finite, "the output was not finite")
+        && check(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) == 0,
                  "the output is not that of the input with 0 in their place");
 }
 
@@ -301,7 +302,8 @@ bool kept(uint32_t index, float given, float keptvalue)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: lv2hostile SHAREDOBJECT URI BASE [INDEX=GIVEN:KEPT ...] [--moving INDEX=FROM:TO ...]\n");
+        std::fprintf(stderr,
+                     "usage: lv2hostile SHAREDOBJECT URI BASE [INDEX=GIVEN:KEPT ...] [--moving INDEX=FROM:TO ...]\n");
         return 2;
     }
     plugin = lv2load::descriptor(argv[1], argv[2]);
@@ -326,14 +328,17 @@ int main(int argc, char** argv)
         double a = 0, b = 0, c = 0;
     };
     std::vector<testcase> cases;
-    const double rates[][2] = {{0, 0}, {-44100, 0}, {NAN, 0}, {INFINITY, 0}, {7999, 0}, {384001, 0},
-                               {8000, 1}, {44100, 1}, {384000, 1}};
+    const double rates[][2]
+        = {{0, 0}, {-44100, 0}, {NAN, 0}, {INFINITY, 0}, {7999, 0}, {384001, 0}, {8000, 1}, {44100, 1}, {384000, 1}};
     for (const auto& r : rates)
-        cases.push_back({"rate " + std::to_string(r[0]), [](const testcase& c) { return rate(c.a, c.b != 0); }, r[0], r[1]});
+        cases.push_back(
+            {"rate " + std::to_string(r[0]), [](const testcase& c) { return rate(c.a, c.b != 0); }, r[0], r[1]});
     cases.push_back({"another rate through the options", [](const testcase&) { return optionsrate(); }});
     const char* ports[] = {"left input", "right input", "left output", "right output", "events input"};
     for (uint32_t port = 0; port < 5; ++port)
-        cases.push_back({std::string(ports[port]) + " unconnected", [](const testcase& c) { return unconnected(static_cast<uint32_t>(c.a)); }, static_cast<double>(port)});
+        cases.push_back({std::string(ports[port]) + " unconnected",
+                         [](const testcase& c) { return unconnected(static_cast<uint32_t>(c.a)); },
+                         static_cast<double>(port)});
     cases.push_back({"events beyond their buffer", [](const testcase&) { return oversized(); }});
     cases.push_back({"program of bank 2^25", [](const testcase&) { return programbank(); }});
     cases.push_back({"every control beyond its range or no number", [](const testcase&) { return extremes(); }});
@@ -355,15 +360,19 @@ int main(int argc, char** argv)
             return 2;
         }
         cases.push_back({std::string("control ") + argv[k],
-                         [](const testcase& c) { return kept(static_cast<uint32_t>(c.a), static_cast<float>(c.b), static_cast<float>(c.c)); },
+                         [](const testcase& c) {
+                             return kept(static_cast<uint32_t>(c.a), static_cast<float>(c.b), static_cast<float>(c.c));
+                         },
                          static_cast<double>(index), std::strtod(given, nullptr), std::strtod(keptvalue, nullptr)});
     }
 
     for (const badinput& b : badinputs)
         for (size_t move = 0; move <= movers.size(); ++move)
-            cases.push_back({std::string("non-finite input: ") + b.name +
-                                 (move > 0 ? ", control " + std::to_string(movers[move - 1].index) + " moving" : ""),
-                             [](const testcase& c) { return nonfinite(badinputs[static_cast<size_t>(c.a)], static_cast<size_t>(c.b)); },
+            cases.push_back({std::string("non-finite input: ") + b.name
+                                 + (move > 0 ? ", control " + std::to_string(movers[move - 1].index) + " moving" : ""),
+                             [](const testcase& c) {
+                                 return nonfinite(badinputs[static_cast<size_t>(c.a)], static_cast<size_t>(c.b));
+                             },
                              static_cast<double>(&b - badinputs), static_cast<double>(move)});
 
     const int failures = forked::runall("lv2hostile", cases, [](const testcase& c) { return c.run(c); });

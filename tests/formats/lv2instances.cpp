@@ -108,18 +108,18 @@ int main(int argc, char** argv)
             step(d, alone[k], b);
         stop(d, alone[k]);
         for (int c = 0; c < 2; ++c)
-            if (std::memcmp(alone[k].out[c].data(), together[k].out[c].data(),
-                            alone[k].out[c].size() * sizeof(float)) != 0) {
-                std::fprintf(stderr, "lv2instances: instance %d (%s), channel %d, differs from its run alone\n",
-                             k, argv[3 + k], c);
+            if (std::memcmp(alone[k].out[c].data(), together[k].out[c].data(), alone[k].out[c].size() * sizeof(float))
+                != 0) {
+                std::fprintf(stderr, "lv2instances: instance %d (%s), channel %d, differs from its run alone\n", k,
+                             argv[3 + k], c);
                 ++failures;
             }
     }
     // Settings that differ must sound different, or the check could not see one instance
     // taking another's state.
     for (int k = 1; k < count; ++k)
-        if (together[k].values != together[0].values && together[k].out[0] == together[0].out[0] &&
-            together[k].out[1] == together[0].out[1]) {
+        if (together[k].values != together[0].values && together[k].out[0] == together[0].out[0]
+            && together[k].out[1] == together[0].out[1]) {
             std::fprintf(stderr, "lv2instances: settings 0 and %d sound the same\n", k);
             ++failures;
         }

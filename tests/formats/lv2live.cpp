@@ -109,10 +109,7 @@ std::vector<double> curvature(const stereo& s, uint32_t from, uint32_t to)
     return c;
 }
 
-double peak(const std::vector<double>& v)
-{
-    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
-}
+double peak(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
 const settings base = {6, -3, 4, 1000, 3, 1, 0};
 
@@ -152,7 +149,8 @@ int changes(const LV2_Descriptor* d)
         const stereo steadya = render(d, rate, a, in), steadyb = render(d, rate, b, in);
         // Step: the same window after the change in each run.
         const stereo stepped = render(d, rate, a, in, {{at, c.control, c.to}});
-        const double steady = std::max(peak(curvature(steadya, at, at + window)), peak(curvature(steadyb, at, at + window)));
+        const double steady
+            = std::max(peak(curvature(steadya, at, at + window)), peak(curvature(steadyb, at, at + window)));
         const double step = peak(curvature(stepped, at, at + window));
         const double stepdb = 20.0 * std::log10(step / steady);
         // Ramp: a new value every 256 frames, as whole values where the parameter is whole
@@ -163,13 +161,12 @@ int changes(const LV2_Descriptor* d)
             points.push_back({at + t, c.control, static_cast<float>(v)});
         }
         const stereo ramped = render(d, rate, a, in, points);
-        const double rampsteady =
-            std::max(peak(curvature(steadya, at, at + ramp + window)), peak(curvature(steadyb, at, at + ramp + window)));
+        const double rampsteady = std::max(peak(curvature(steadya, at, at + ramp + window)),
+                                           peak(curvature(steadyb, at, at + ramp + window)));
         const double rampworst = peak(curvature(ramped, at, at + ramp + window));
         const bool stepok = stepdb <= 3.0, rampok = rampworst <= 2.0 * rampsteady;
         std::printf("lv2live: %-8s %6g -> %-6g step %+6.2f dB against steady, ramp peak %.2f x steady%s\n",
-                    names[c.control], c.from, c.to, stepdb, rampworst / rampsteady,
-                    stepok && rampok ? "" : "   FAILS");
+                    names[c.control], c.from, c.to, stepdb, rampworst / rampsteady, stepok && rampok ? "" : "   FAILS");
         failures += !stepok + !rampok;
     }
     return failures;
@@ -221,11 +218,12 @@ int nonfinite(const LV2_Descriptor* d)
             bool finite = true;
             for (uint32_t i = 0; i < frames; ++i)
                 finite = finite && std::isfinite(got.left[i]) && std::isfinite(got.right[i]);
-            const bool same = std::memcmp(got.left.data(), want.left.data(), frames * sizeof(float)) == 0 &&
-                              std::memcmp(got.right.data(), want.right.data(), frames * sizeof(float)) == 0;
+            const bool same = std::memcmp(got.left.data(), want.left.data(), frames * sizeof(float)) == 0
+                && std::memcmp(got.right.data(), want.right.data(), frames * sizeof(float)) == 0;
             if (!finite || !same) {
                 std::fprintf(stderr, "lv2live: %s%s: %s\n", c.name, moving ? " during a ramp" : "",
-                             !finite ? "the output is not finite" : "the output is not that of the input with 0 for it");
+                             !finite ? "the output is not finite"
+                                     : "the output is not that of the input with 0 for it");
                 ++failures;
             }
         }
@@ -253,8 +251,8 @@ int latency(const LV2_Descriptor* d)
                     at = i;
             // The reported delay is the true one; at 44100 the DLL's reference, order - 1.
             const float told = reported.empty() ? -1.0f : reported.back();
-            if (told < 0.0f || at != 1000 + static_cast<uint32_t>(told) ||
-                (rate == 44100 && told != static_cast<float>(n - 1))) {
+            if (told < 0.0f || at != 1000 + static_cast<uint32_t>(told)
+                || (rate == 44100 && told != static_cast<float>(n - 1))) {
                 std::fprintf(stderr, "lv2live: %g Hz, order %d: latency %g reported, the impulse came %d frames late\n",
                              rate, n, reported.empty() ? -1.0 : reported.back(), static_cast<int>(at) - 1000);
                 ++failures;
@@ -270,7 +268,8 @@ int latency(const LV2_Descriptor* d)
         ++failures;
     }
     if (failures == 0)
-        std::printf("lv2live: the latency is the output's delay at every rate and order (order - 1 at 44100), and follows a change\n");
+        std::printf("lv2live: the latency is the output's delay at every rate and order (order - 1 at 44100), and "
+                    "follows a change\n");
     return failures;
 }
 

@@ -109,8 +109,7 @@ inline LV2_Handle instantiate(const LV2_Descriptor* d, int32_t blocklength, doub
         {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
     };
     static const LV2_Feature mapfeature = {LV2_URID__map, &urimap};
-    static const LV2_Feature optionsfeature = {LV2_OPTIONS__options,
-                                               const_cast<LV2_Options_Option*>(options)};
+    static const LV2_Feature optionsfeature = {LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
     static const LV2_Feature* features[] = {&mapfeature, &optionsfeature, nullptr};
     return d->instantiate(d, samplerate, "", features);
 }

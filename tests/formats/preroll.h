@@ -17,7 +17,7 @@ namespace preroll {
 
 constexpr uint32_t block = 256;
 constexpr int warmup = 60; // blocks run stopped first: the echo's lines and the filters fill
-constexpr int after = 60;  // blocks from the start on: the fresh run's echoes too
+constexpr int after = 60; // blocks from the start on: the fresh run's echoes too
 constexpr uint32_t total = block * (warmup + 3 + after);
 
 // The input, both channels (hostsignal), filled by fill().
@@ -120,8 +120,8 @@ int everystart(const char* program, const std::string& name, uint32_t latency, r
             ++failures;
         }
         if (since >= 0) {
-            std::fprintf(stderr, "%s: %s: %s: frame %ld of the session is not a fresh start's\n", program,
-                         name.c_str(), r.where, since - static_cast<long>(start));
+            std::fprintf(stderr, "%s: %s: %s: frame %ld of the session is not a fresh start's\n", program, name.c_str(),
+                         r.where, since - static_cast<long>(start));
             ++failures;
         }
         if (!sound(a, start)) {

@@ -26,8 +26,8 @@ int main(int argc, char** argv)
         std::string items;
         for (const std::string& item : p.items)
             items += (items.empty() ? "" : ",") + item;
-        std::printf("%s\t%s\t%g\t%g\t%g\t%s\t%s\t%s\n", p.symbol, p.name, p.min, p.max, p.filedefault,
-                    unittext(p.unit), items.c_str(), p.logarithmic ? "log" : "");
+        std::printf("%s\t%s\t%g\t%g\t%g\t%s\t%s\t%s\n", p.symbol, p.name, p.min, p.max, p.filedefault, unittext(p.unit),
+                    items.c_str(), p.logarithmic ? "log" : "");
     }
     return 0;
 }

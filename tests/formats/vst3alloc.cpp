@@ -78,8 +78,8 @@ int main(int argc, char** argv)
             position = -300;
         const bool rolling = (b >= 3 && b < 25) || b >= 28;
         // and a tempo that changes every block (the echo's synced taps follow it).
-        context.state = V3_PROCESS_CTX_PROJECT_TIME_VALID | V3_PROCESS_CTX_TEMPO_VALID |
-                        (rolling ? V3_PROCESS_CTX_PLAYING : 0);
+        context.state
+            = V3_PROCESS_CTX_PROJECT_TIME_VALID | V3_PROCESS_CTX_TEMPO_VALID | (rolling ? V3_PROCESS_CTX_PLAYING : 0);
         context.bpm = 80.0 + b;
         context.project_time_in_samples = position;
         counting = true;
@@ -92,7 +92,9 @@ int main(int argc, char** argv)
             ++failures;
         }
         if (calls != 0) {
-            std::fprintf(stderr, "vst3alloc: block %d: %ld calls of the allocator, a lock, a file or a sleep in process()\n", b, calls);
+            std::fprintf(stderr,
+                         "vst3alloc: block %d: %ld calls of the allocator, a lock, a file or a sleep in process()\n", b,
+                         calls);
             ++failures;
             calls = 0;
         }
@@ -109,7 +111,9 @@ int main(int argc, char** argv)
             const v3_result result = v3_cpp_obj(processor)->process(processor, &data);
             counting = false;
             if (result != V3_OK || calls != 0) {
-                std::fprintf(stderr, "vst3alloc: parameter %d at %g: %ld calls of the allocator, a lock, a file or a sleep in process()\n",
+                std::fprintf(stderr,
+                             "vst3alloc: parameter %d at %g: %ld calls of the allocator, a lock, a file or a sleep in "
+                             "process()\n",
                              p, extreme, calls);
                 ++failures;
                 calls = 0;
@@ -121,7 +125,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vst3alloc: the plug-in gave no sound (energy %g)\n", energy);
         return 1;
     }
-    std::printf("vst3alloc: %s: %d parameters, 60 blocks, no allocation, lock, file or sleep in process()\n",
-                info.name, params);
+    std::printf("vst3alloc: %s: %d parameters, 60 blocks, no allocation, lock, file or sleep in process()\n", info.name,
+                params);
     return failures == 0 ? 0 : 1;
 }

@@ -47,9 +47,9 @@ struct instance {
 inline instance make(v3_plugin_factory** f, const v3_class_info& info, v3_funknown** context = nullptr)
 {
     instance i;
-    if (v3_cpp_obj(f)->create_instance(f, info.class_id, v3_component_iid, reinterpret_cast<void**>(&i.component)) !=
-            V3_OK ||
-        v3_cpp_obj_initialize(i.component, context) != V3_OK) {
+    if (v3_cpp_obj(f)->create_instance(f, info.class_id, v3_component_iid, reinterpret_cast<void**>(&i.component))
+            != V3_OK
+        || v3_cpp_obj_initialize(i.component, context) != V3_OK) {
         i.component = nullptr;
         return i;
     }
@@ -72,8 +72,8 @@ inline std::vector<v3_param_info> parameters(const instance& i)
     std::vector<v3_param_info> list;
     for (int32_t k = 0, n = v3_cpp_obj(i.controller)->get_parameter_count(i.controller); k < n; ++k) {
         v3_param_info p;
-        if (v3_cpp_obj(i.controller)->get_parameter_info(i.controller, k, &p) == V3_OK &&
-            (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0)
+        if (v3_cpp_obj(i.controller)->get_parameter_info(i.controller, k, &p) == V3_OK
+            && (p.flags & (V3_PARAM_IS_HIDDEN | V3_PARAM_READ_ONLY)) == 0)
             list.push_back(p);
     }
     return list;
@@ -108,8 +108,8 @@ inline v3_param_id V3_API queueid(void* self);
 inline int32_t V3_API queuecount(void* self);
 inline v3_result V3_API queuepoint(void* self, int32_t k, int32_t* offset, double* value);
 inline v3_result V3_API queueadd(void*, int32_t, double, int32_t*) { return V3_NOT_IMPLEMENTED; }
-inline const v3_param_value_queue_cpp queuetable = {{nointerface, one, one},
-                                                    {queueid, queuecount, queuepoint, queueadd}};
+inline const v3_param_value_queue_cpp queuetable
+    = {{nointerface, one, one}, {queueid, queuecount, queuepoint, queueadd}};
 
 struct queue {
     const v3_param_value_queue_cpp* table = &queuetable;
@@ -154,13 +154,16 @@ struct changes {
     v3_param_changes** get() { return reinterpret_cast<v3_param_changes**>(this); }
 };
 
-inline int32_t V3_API changescount(void* self) { return static_cast<int32_t>(static_cast<changes*>(self)->queues.size()); }
+inline int32_t V3_API changescount(void* self)
+{
+    return static_cast<int32_t>(static_cast<changes*>(self)->queues.size());
+}
 inline v3_param_value_queue** V3_API changesdata(void* self, int32_t k)
 {
     changes* c = static_cast<changes*>(self);
     return k >= 0 && k < static_cast<int32_t>(c->queues.size())
-               ? reinterpret_cast<v3_param_value_queue**>(&c->queues[static_cast<size_t>(k)])
-               : nullptr;
+        ? reinterpret_cast<v3_param_value_queue**>(&c->queues[static_cast<size_t>(k)])
+        : nullptr;
 }
 
 // One stereo input bus and one stereo output bus over the host's buffers, which the host may
@@ -172,7 +175,8 @@ struct stereobuses {
     v3_audio_bus_buffers out = {2, 0, {outputs}};
 
     stereobuses(float* inleft, float* inright, float* outleft, float* outright)
-        : inputs{inleft, inright}, outputs{outleft, outright}
+        : inputs{inleft, inright}
+        , outputs{outleft, outright}
     {
     }
     stereobuses(const stereobuses&) = delete;
@@ -181,8 +185,8 @@ struct stereobuses {
 
 // A block's process data over one input and one output bus, the changes and the context
 // given; the caller names the frames and the buses' buffers.
-inline v3_process_data processdata(v3_audio_bus_buffers* in, v3_audio_bus_buffers* out, changes* input,
-                                   changes* output, v3_process_context* context)
+inline v3_process_data processdata(v3_audio_bus_buffers* in, v3_audio_bus_buffers* out, changes* input, changes* output,
+                                   v3_process_context* context)
 {
     v3_process_data data{};
     data.process_mode = V3_REALTIME;

@@ -51,10 +51,7 @@ struct stream {
     size_t position = 0;
     int32_t step = 0;
 };
-int32_t part(const stream* s, int32_t asked)
-{
-    return s->step > 0 && asked > s->step ? s->step : asked;
-}
+int32_t part(const stream* s, int32_t asked) { return s->step > 0 && asked > s->step ? s->step : asked; }
 v3_result V3_API streamread(void* self, void* buffer, int32_t count, int32_t* done)
 {
     stream* s = static_cast<stream*>(self);
@@ -75,10 +72,7 @@ v3_result V3_API streamwrite(void* self, void* buffer, int32_t count, int32_t* d
         *done = n;
     return V3_OK;
 }
-v3_result V3_API streamseek(void*, int64_t, int32_t, int64_t*)
-{
-    return V3_NOT_IMPLEMENTED;
-}
+v3_result V3_API streamseek(void*, int64_t, int32_t, int64_t*) { return V3_NOT_IMPLEMENTED; }
 v3_result V3_API streamtell(void* self, int64_t* pos)
 {
     *pos = static_cast<int64_t>(static_cast<stream*>(self)->position);
@@ -142,10 +136,7 @@ struct plugin {
                     return false;
         return true;
     }
-    double normalised(v3_param_id id) const
-    {
-        return v3_cpp_obj(controller)->get_parameter_normalised(controller, id);
-    }
+    double normalised(v3_param_id id) const { return v3_cpp_obj(controller)->get_parameter_normalised(controller, id); }
     v3_result set(v3_param_id id, double value)
     {
         return v3_cpp_obj(controller)->set_parameter_normalised(controller, id, value);
@@ -246,9 +237,9 @@ bool blockbeyond(int32_t maximum, int32_t frames)
     const v3_result setup = p.setup(maximum);
     p.start();
     const v3_result result = p.process(frames);
-    return check(maximum > 0 || setup != V3_OK, "a maximum block of no frames was taken") &&
-           check(frames <= maximum || result != V3_OK, "a block beyond the maximum was run") &&
-           check(p.process(maximum > 0 ? maximum : 0) == V3_OK, "a block within the maximum failed then");
+    return check(maximum > 0 || setup != V3_OK, "a maximum block of no frames was taken")
+        && check(frames <= maximum || result != V3_OK, "a block beyond the maximum was run")
+        && check(p.process(maximum > 0 ? maximum : 0) == V3_OK, "a block within the maximum failed then");
 }
 
 bool withoutsetup()
@@ -325,8 +316,8 @@ bool controllerthenqueue()
     plugin q;
     setall(q);
     q.load(saved);
-    return check(values(p) == before, "the controller answers the controller's value, not the automation's") &&
-           check(values(q) == before, "the state holds the controller's value, not the automation's");
+    return check(values(p) == before, "the controller answers the controller's value, not the automation's")
+        && check(values(q) == before, "the state holds the controller's value, not the automation's");
 }
 
 // A state saved one byte per write and read back one byte per read restores every parameter.
@@ -337,8 +328,9 @@ bool bytebybyte()
     const std::string saved = p.state(1);
     plugin q;
     const v3_result result = q.load(saved, 1);
-    return check(result == V3_OK, "the state did not load") &&
-           check(values(q) == values(p), "the state restored other values") && check(saved == p.state(), "the state saved one byte per write differs");
+    return check(result == V3_OK, "the state did not load")
+        && check(values(q) == values(p), "the state restored other values")
+        && check(saved == p.state(), "the state saved one byte per write differs");
 }
 
 // A state whose values lie beyond their ranges or are no numbers, and with a program the
@@ -373,8 +365,8 @@ v3_param_id programparameter(plugin& p)
 {
     for (int32_t i = 0, n = v3_cpp_obj(p.controller)->get_parameter_count(p.controller); i < n; ++i) {
         v3_param_info info;
-        if (v3_cpp_obj(p.controller)->get_parameter_info(p.controller, i, &info) == V3_OK &&
-            (info.flags & V3_PARAM_PROGRAM_CHANGE) != 0)
+        if (v3_cpp_obj(p.controller)->get_parameter_info(p.controller, i, &info) == V3_OK
+            && (info.flags & V3_PARAM_PROGRAM_CHANGE) != 0)
             return info.param_id;
     }
     return 0;
@@ -426,9 +418,9 @@ bool programinqueue()
     p.process(256, &c);
     plugin q;
     q.set(program, 1.0);
-    return check(values(p) != before, "the program change changed nothing") &&
-           check(values(p) == values(q), "the program change gave other values than the controller's") &&
-           check(p.normalised(program) == 1.0, "the program list does not show the program");
+    return check(values(p) != before, "the program change changed nothing")
+        && check(values(p) == values(q), "the program change gave other values than the controller's")
+        && check(p.normalised(program) == 1.0, "the program list does not show the program");
 }
 
 std::string readfile(const char* name)
@@ -460,7 +452,8 @@ bool firstversion()
     bool ok = true;
     int different = 0;
     for (const auto& kv : pairs(bytes)) {
-        if (now.count(kv.first) == 0 || std::strtod(now[kv.first].c_str(), nullptr) != std::strtod(kv.second.c_str(), nullptr)) {
+        if (now.count(kv.first) == 0
+            || std::strtod(now[kv.first].c_str(), nullptr) != std::strtod(kv.second.c_str(), nullptr)) {
             std::fprintf(stderr, "  %s was %s, now %s\n", kv.first.c_str(), kv.second.c_str(), now[kv.first].c_str());
             ok = false;
         }
@@ -478,8 +471,8 @@ bool foreign()
         return false;
     plugin p;
     const std::string before = p.state();
-    return check(p.load(bytes, 7) != V3_OK, "the other plug-in's state was taken") &&
-           check(p.state() == before, "the other plug-in's state changed the plug-in");
+    return check(p.load(bytes, 7) != V3_OK, "the other plug-in's state was taken")
+        && check(p.state() == before, "the other plug-in's state changed the plug-in");
 }
 
 // The parameter of that title, or none (-1).
@@ -577,8 +570,8 @@ bool nonfinite(const badinput& b, size_t move)
     bool finite = true;
     for (float s : got)
         finite = finite && std::isfinite(s);
-    return check(finite, "the output was not finite") &&
-           check(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) == 0,
+    return check(finite, "the output was not finite")
+        && check(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) == 0,
                  "the output is not that of the input with 0 in their place");
 }
 
@@ -612,7 +605,9 @@ int main(int argc, char** argv)
     argc = kept;
     const bool save = argc == 4 && std::strcmp(argv[1], "--save") == 0;
     if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: vst3hostile SHAREDOBJECT [OLDSTATE [FOREIGNSTATE]] [--moving TITLE=FROM:TO ...] | --save SHAREDOBJECT FILE\n");
+        std::fprintf(stderr,
+                     "usage: vst3hostile SHAREDOBJECT [OLDSTATE [FOREIGNSTATE]] [--moving TITLE=FROM:TO ...] | --save "
+                     "SHAREDOBJECT FILE\n");
         return 2;
     }
     if (save)
@@ -625,40 +620,73 @@ int main(int argc, char** argv)
         setall(p);
         const std::string state = p.state();
         FILE* f = std::fopen(argv[2], "wb");
-        return f != nullptr && std::fwrite(state.data(), 1, state.size(), f) == state.size() && std::fclose(f) == 0 ? 0 : 1;
+        return f != nullptr && std::fwrite(state.data(), 1, state.size(), f) == state.size() && std::fclose(f) == 0 ? 0
+                                                                                                                    : 1;
     }
     if (argc > 2)
         oldstate = argv[2];
     if (argc > 3)
         foreignstate = argv[3];
 
-    struct signature { int32_t numerator, denominator; };
+    struct signature {
+        int32_t numerator, denominator;
+    };
     static const signature signatures[] = {{4, 0}, {0, 4}, {3, 8}, {1, 16}, {-4, 4}, {2147483647, 1}};
-    struct block { int32_t maximum, frames; };
+    struct block {
+        int32_t maximum, frames;
+    };
     static const block blocks[] = {{512, 513}, {512, 4096}, {512, 65536}, {0, 64}, {-1, 64}, {512, 512}};
-    struct served { double rate; bool served; };
-    static const served rates[] = {{0, false}, {-44100, false}, {NAN, false}, {INFINITY, false}, {7999, false},
-                                   {384001, false}, {8000, true}, {44100, true}, {384000, true}};
-    struct statevalue { const char* text; double expected; };
-    static const statevalue statevalues_[] = {{"1e30", 1.0}, {"-1e30", 0.0}, {"3e38", 1.0}, {"nan", NAN},
-                                              {"inf", NAN}, {"1e999", NAN}, {"99999999999999999999", 1.0}};
+    struct served {
+        double rate;
+        bool served;
+    };
+    static const served rates[] = {{0, false},      {-44100, false}, {NAN, false},  {INFINITY, false}, {7999, false},
+                                   {384001, false}, {8000, true},    {44100, true}, {384000, true}};
+    struct statevalue {
+        const char* text;
+        double expected;
+    };
+    static const statevalue statevalues_[] = {{"1e30", 1.0},
+                                              {"-1e30", 0.0},
+                                              {"3e38", 1.0},
+                                              {"nan", NAN},
+                                              {"inf", NAN},
+                                              {"1e999", NAN},
+                                              {"99999999999999999999", 1.0}};
     std::vector<testcase> cases;
     for (const signature& s : signatures)
         cases.push_back({"time signature " + std::to_string(s.numerator) + "/" + std::to_string(s.denominator),
-                         [](const void* a) { auto s = static_cast<const signature*>(a); return timesignature(s->numerator, s->denominator); }, &s});
+                         [](const void* a) {
+                             auto s = static_cast<const signature*>(a);
+                             return timesignature(s->numerator, s->denominator);
+                         },
+                         &s});
     for (const block& b : blocks)
         cases.push_back({"maximum block " + std::to_string(b.maximum) + ", block " + std::to_string(b.frames),
-                         [](const void* a) { auto b = static_cast<const block*>(a); return blockbeyond(b->maximum, b->frames); }, &b});
+                         [](const void* a) {
+                             auto b = static_cast<const block*>(a);
+                             return blockbeyond(b->maximum, b->frames);
+                         },
+                         &b});
     for (const served& r : rates)
         cases.push_back({"rate " + std::to_string(r.rate),
-                         [](const void* a) { auto r = static_cast<const served*>(a); return rate(r->rate, r->served); }, &r});
+                         [](const void* a) {
+                             auto r = static_cast<const served*>(a);
+                             return rate(r->rate, r->served);
+                         },
+                         &r});
     for (const statevalue& v : statevalues_)
         cases.push_back({std::string("state values ") + v.text,
-                         [](const void* a) { auto v = static_cast<const statevalue*>(a); return statevalues(v->text, v->expected); }, &v});
+                         [](const void* a) {
+                             auto v = static_cast<const statevalue*>(a);
+                             return statevalues(v->text, v->expected);
+                         },
+                         &v});
     cases.push_back({"process without setup", [](const void*) { return withoutsetup(); }, nullptr});
     cases.push_back({"bus of 8 channels", [](const void*) { return buswider(); }, nullptr});
     cases.push_back({"queue values beyond the range or no number", [](const void*) { return queuevalues(); }, nullptr});
-    cases.push_back({"controller value, then the old one by automation", [](const void*) { return controllerthenqueue(); }, nullptr});
+    cases.push_back({"controller value, then the old one by automation",
+                     [](const void*) { return controllerthenqueue(); }, nullptr});
     cases.push_back({"state one byte per write and per read", [](const void*) { return bytebybyte(); }, nullptr});
     cases.push_back({"program change in the queue", [](const void*) { return programinqueue(); }, nullptr});
     cases.push_back({"edit controller's thread against process()", [](const void*) { return racing(); }, nullptr});
@@ -673,8 +701,8 @@ int main(int argc, char** argv)
         for (size_t move = 0; move <= movers.size(); ++move)
             inputs.push_back({b, move});
     for (const auto& i : inputs)
-        cases.push_back({std::string("non-finite input: ") + badinputs[i.first].name +
-                             (i.second > 0 ? ", " + movers[i.second - 1].title + " moving" : ""),
+        cases.push_back({std::string("non-finite input: ") + badinputs[i.first].name
+                             + (i.second > 0 ? ", " + movers[i.second - 1].title + " moving" : ""),
                          [](const void* a) {
                              auto i = static_cast<const std::pair<size_t, size_t>*>(a);
                              return nonfinite(badinputs[i->first], i->second);

@@ -86,9 +86,10 @@ std::vector<std::pair<v3_param_id, double>> setting(const module& m)
 {
     std::vector<std::pair<v3_param_id, double>> v;
     for (const auto& p : m.params)
-        v.push_back({p.first, p.second.find("delay") != std::string::npos ? 0.03
-                              : p.second == "order" || p.second == "Bypass" ? 0.0
-                                                                            : 0.6});
+        v.push_back({p.first,
+                     p.second.find("delay") != std::string::npos       ? 0.03
+                         : p.second == "order" || p.second == "Bypass" ? 0.0
+                                                                       : 0.6});
     return v;
 }
 
@@ -150,13 +151,15 @@ int main(int argc, char** argv)
         for (size_t i = 2 * static_cast<size_t>(count - 10) * block; i < a.size() && i < b.size(); ++i)
             settled = std::max(settled, static_cast<double>(std::fabs(a[i] - b[i])));
         if (firstdifference(a, same, change * block, count * block) < 0 || !sound(a, change * block)) {
-            std::fprintf(stderr, "vst3preroll: %s: a change of \"%s\" left the sound as it was\n",
-                         m.info.name, argv[2]);
+            std::fprintf(stderr, "vst3preroll: %s: a change of \"%s\" left the sound as it was\n", m.info.name,
+                         argv[2]);
             ++failures;
         }
         if (!(settled < 1e-4)) {
-            std::fprintf(stderr, "vst3preroll: %s: after a change of \"%s\" the output does not come to a fresh "
-                         "instance's (%g apart)\n", m.info.name, argv[2], settled);
+            std::fprintf(stderr,
+                         "vst3preroll: %s: after a change of \"%s\" the output does not come to a fresh "
+                         "instance's (%g apart)\n",
+                         m.info.name, argv[2], settled);
             ++failures;
         }
     }

@@ -67,17 +67,18 @@ int main(int argc, char** argv)
 
     v3_plugin_factory_2** factory2 = nullptr;
     v3_class_info_2 info2{};
-    if (v3_cpp_obj_query_interface(factory, v3_plugin_factory_2_iid, &factory2) != V3_OK ||
-        v3_cpp_obj(factory2)->get_class_info_2(factory2, 0, &info2) != V3_OK) {
+    if (v3_cpp_obj_query_interface(factory, v3_plugin_factory_2_iid, &factory2) != V3_OK
+        || v3_cpp_obj(factory2)->get_class_info_2(factory2, 0, &info2) != V3_OK) {
         std::fprintf(stderr, "vst3programs: no class information\n");
         return 1;
     }
     // The class is named as its bundle's shared object is: velmora.so holds "velmora".
     std::string name = std::strrchr(argv[1], '/') ? std::strrchr(argv[1], '/') + 1 : argv[1];
     name = name.substr(0, name.rfind(".so"));
-    if (std::strcmp(info2.sub_categories, argv[3]) != 0 || std::strcmp(info2.vendor, "velplugins") != 0 ||
-        name != info2.name || std::strcmp(info2.version, argv[4]) != 0) {
-        std::fprintf(stderr, "vst3programs: class \"%s\" %s of \"%s\" in \"%s\", expected %s %s of velplugins in \"%s\"\n",
+    if (std::strcmp(info2.sub_categories, argv[3]) != 0 || std::strcmp(info2.vendor, "velplugins") != 0
+        || name != info2.name || std::strcmp(info2.version, argv[4]) != 0) {
+        std::fprintf(stderr,
+                     "vst3programs: class \"%s\" %s of \"%s\" in \"%s\", expected %s %s of velplugins in \"%s\"\n",
                      info2.name, info2.version, info2.vendor, info2.sub_categories, name.c_str(), argv[4], argv[3]);
         return 1;
     }
@@ -106,7 +107,8 @@ int main(int argc, char** argv)
     }
     int failures = 0;
     if (!found || program.step_count + 1 != static_cast<int32_t>(presetcount) || ids.size() != table.size()) {
-        std::fprintf(stderr, "vst3programs: %s programs, %d of them, %zu parameters (expected %u programs, %zu parameters)\n",
+        std::fprintf(stderr,
+                     "vst3programs: %s programs, %d of them, %zu parameters (expected %u programs, %zu parameters)\n",
                      found ? "a list of" : "no", program.step_count + 1, ids.size(), presetcount, table.size());
         return 1;
     }
@@ -118,8 +120,10 @@ int main(int argc, char** argv)
     // A host sets its switch to the default it is told and sends only a change from there: a
     // default other than the fresh instance's "off" would leave the host's first bypass unheard.
     if (bypassdefault != 0.0 || bypassfresh != 0.0) {
-        std::fprintf(stderr, "vst3programs: the bypass parameter's default is %g and a fresh instance's value %g, expected 0 (off)\n",
-                     bypassdefault, bypassfresh);
+        std::fprintf(
+            stderr,
+            "vst3programs: the bypass parameter's default is %g and a fresh instance's value %g, expected 0 (off)\n",
+            bypassdefault, bypassfresh);
         ++failures;
     }
     for (uint32_t k = 0; k < presetcount; ++k) {
@@ -127,8 +131,8 @@ int main(int argc, char** argv)
         int16_t name[128] = {};
         v3_cpp_obj(controller)->get_parameter_string_for_value(controller, program.param_id, normalised, name);
         if (text(name) != presets[k].name) {
-            std::fprintf(stderr, "vst3programs: program %u is \"%s\", the preset file \"%s\"\n", k,
-                         text(name).c_str(), presets[k].name);
+            std::fprintf(stderr, "vst3programs: program %u is \"%s\", the preset file \"%s\"\n", k, text(name).c_str(),
+                         presets[k].name);
             ++failures;
         }
         // Every parameter away from the preset's value first; one the preset does not name (the
@@ -140,8 +144,10 @@ int main(int argc, char** argv)
             bool named = false;
             for (uint32_t v = 0; v < presets[k].count; ++v)
                 named = named || presets[k].values[v].symbol == std::string(table[i].symbol);
-            const double plain = v3_cpp_obj(controller)->normalised_parameter_to_plain(
-                controller, ids[i], v3_cpp_obj(controller)->get_parameter_normalised(controller, ids[i]));
+            const double plain
+                = v3_cpp_obj(controller)
+                      ->normalised_parameter_to_plain(
+                          controller, ids[i], v3_cpp_obj(controller)->get_parameter_normalised(controller, ids[i]));
             if (!named && std::fabs(plain - table[i].filedefault) > 1e-6) {
                 std::fprintf(stderr, "vst3programs: %s: %s is %g, not its default %g\n", presets[k].name,
                              table[i].symbol, plain, table[i].filedefault);
@@ -154,8 +160,10 @@ int main(int argc, char** argv)
                 ++i;
             if (i == table.size())
                 continue;
-            const double plain = v3_cpp_obj(controller)->normalised_parameter_to_plain(
-                controller, ids[i], v3_cpp_obj(controller)->get_parameter_normalised(controller, ids[i]));
+            const double plain
+                = v3_cpp_obj(controller)
+                      ->normalised_parameter_to_plain(
+                          controller, ids[i], v3_cpp_obj(controller)->get_parameter_normalised(controller, ids[i]));
             if (std::fabs(plain - presets[k].values[v].value) > 1e-6) {
                 std::fprintf(stderr, "vst3programs: %s: %s is %g, the preset says %g\n", presets[k].name,
                              table[i].symbol, plain, static_cast<double>(presets[k].values[v].value));

@@ -16,7 +16,7 @@ namespace {
 
 std::string galleryfolder;
 
-void nothing() {}
+void nothing() { }
 
 HWND openwin()
 {
@@ -44,7 +44,10 @@ std::string joined(const std::vector<std::string>& texts)
     return s;
 }
 
-int cursel(HWND box, bool combo) { return static_cast<int>(SendMessageA(box, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0)); }
+int cursel(HWND box, bool combo)
+{
+    return static_cast<int>(SendMessageA(box, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+}
 
 // A memory device context to hand to the colour messages.
 struct memorydc {
@@ -100,14 +103,15 @@ TEST_CASE(every_kind_has_its_class_and_default_style)
     for (const row& r : rows) {
         HWND control = guihandle(r.name);
         EXPECT_TRUE(control != nullptr) << r.name;
-        EXPECT_EQ(lstrcmpiA(fixture::classof(control).c_str(), r.classname), 0) << r.name << " is " << fixture::classof(control);
+        EXPECT_EQ(lstrcmpiA(fixture::classof(control).c_str(), r.classname), 0)
+            << r.name << " is " << fixture::classof(control);
         // A list shows its scroll bar (WS_VSCROLL) only once it has more items than room.
         DWORD expected = (r.style & ~WS_VSCROLL) | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
         DWORD style = fixture::style(control);
         EXPECT_EQ(style & expected, expected) << r.name << " style " << std::hex << style;
         // The low bits of a button or static are one kind number, not flags.
-        if (lstrcmpiA(r.classname, "ComboBox") != 0 && lstrcmpiA(r.classname, "ListBox") != 0 &&
-            lstrcmpiA(r.classname, "Edit") != 0)
+        if (lstrcmpiA(r.classname, "ComboBox") != 0 && lstrcmpiA(r.classname, "ListBox") != 0
+            && lstrcmpiA(r.classname, "Edit") != 0)
             EXPECT_EQ(style & 0x1F, r.style & 0x1F) << r.name;
         if (r.text)
             EXPECT_EQ(screen::text(control), std::string(r.text)) << r.name;
@@ -151,7 +155,8 @@ TEST_CASE(combo_and_list_boxes_fill_by_the_string_array_rules)
     const std::vector<std::string> plain = {"x", "y"};
     for (bool iscombo : {true, false}) {
         HWND box = iscombo ? combo : list;
-        auto fill = [&](const std::vector<std::string>& t) { iscombo ? combofill("win.combo", t) : listfill("win.list", t); };
+        auto fill
+            = [&](const std::vector<std::string>& t) { iscombo ? combofill("win.combo", t) : listfill("win.list", t); };
         auto select = [&](const std::string& text, const std::vector<std::string>& t) {
             iscombo ? comboselecttext("win.combo", text, t) : listselecttext("win.list", text, t);
         };

@@ -28,11 +28,7 @@ void needinput()
 }
 
 // A text with zero bytes in it, whole.
-template <std::size_t n>
-std::string bytes(const char (&text)[n])
-{
-    return std::string(text, n - 1);
-}
+template <std::size_t n> std::string bytes(const char (&text)[n]) { return std::string(text, n - 1); }
 
 std::string filterof(const filedialogsetup& setup)
 {
@@ -151,10 +147,11 @@ TEST_CASE(a_notice_is_a_task_modal_box_with_one_ok_button)
     HWND window = openwin();
     bool disabled = false, onlyok = false;
     std::vector<box> seen = answeredafter([&] { guinotice("the message\rsecond line", "the title"); }, "the title",
-        [&](HWND dialog) {
-            disabled = !IsWindowEnabled(window);
-            onlyok = !screen::findchild(dialog, "Button", "Cancel");
-        }, "OK");
+                                          [&](HWND dialog) {
+                                              disabled = !IsWindowEnabled(window);
+                                              onlyok = !screen::findchild(dialog, "Button", "Cancel");
+                                          },
+                                          "OK");
     EXPECT_EQ(seen, (std::vector<box>{{"the title", "the message\rsecond line"}}));
     EXPECT_TRUE(disabled) << "the thread's window is disabled while it shows";
     EXPECT_TRUE(onlyok);
@@ -169,10 +166,11 @@ TEST_CASE(guiconfirm_answers_yes_only_for_ok)
     std::string answer = "unset";
     bool disabled = false, owned = false;
     std::vector<box> seen = answeredafter([&] { guiconfirm("sure?", "question", answer); }, "question",
-        [&](HWND dialog) {
-            disabled = !IsWindowEnabled(window);
-            owned = GetWindow(dialog, GW_OWNER) == window;
-        }, "OK");
+                                          [&](HWND dialog) {
+                                              disabled = !IsWindowEnabled(window);
+                                              owned = GetWindow(dialog, GW_OWNER) == window;
+                                          },
+                                          "OK");
     EXPECT_EQ(seen, (std::vector<box>{{"question", "sure?"}}));
     EXPECT_TRUE(disabled) << "the window is disabled while the question shows";
     EXPECT_TRUE(owned) << "the toolkit's window owns the question";
@@ -269,7 +267,8 @@ TEST_CASE(the_file_dialog_set_up_follows_the_pattern)
         EXPECT_TRUE(d.lpstrFile == setup.file && setup.file[0] == '\0');
         EXPECT_TRUE(d.hwndOwner == nullptr) << "no toolkit window is open: no owner";
         EXPECT_TRUE(d.lpstrCustomFilter == nullptr && d.lpstrFileTitle == nullptr);
-        EXPECT_EQ(std::string(d.lpstrDefExt ? d.lpstrDefExt : "<none>"), std::string(r.extension ? r.extension : "<none>"))
+        EXPECT_EQ(std::string(d.lpstrDefExt ? d.lpstrDefExt : "<none>"),
+                  std::string(r.extension ? r.extension : "<none>"))
             << r.pattern;
         EXPECT_TRUE(d.lpfnHook == nullptr && d.lpTemplateName == nullptr);
         EXPECT_TRUE(d.hInstance == guisetup.instance);
@@ -293,18 +292,31 @@ TEST_CASE(a_filter_needing_200_bytes_or_more_gives_no_dialog)
     // n, a zero; then "All  (*.*)", a zero and "*.*", whose last character sits at 2n + 18.
     auto pattern = [](int n) { return std::string(n, 'p'); };
     for (int n : {80, 90})
-        EXPECT_TRUE([&] { filedialogsetup s; return preparefiledialog("x", pattern(n), s); }()) << n;
-    EXPECT_TRUE(![&] { filedialogsetup s; return preparefiledialog("x", pattern(91), s); }()) << "last character at 200";
-    EXPECT_TRUE(![&] { filedialogsetup s; return preparefiledialog("x", pattern(5000), s); }());
+        EXPECT_TRUE([&] {
+            filedialogsetup s;
+            return preparefiledialog("x", pattern(n), s);
+        }()) << n;
+    EXPECT_TRUE(![&] {
+        filedialogsetup s;
+        return preparefiledialog("x", pattern(91), s);
+    }()) << "last character at 200";
+    EXPECT_TRUE(![&] {
+        filedialogsetup s;
+        return preparefiledialog("x", pattern(5000), s);
+    }());
     std::string many;
     for (int i = 0; i < 400; i++)
         many += "*.a" + std::to_string(i) + ",d;";
-    EXPECT_TRUE(![&] { filedialogsetup s; return preparefiledialog("x", many, s); }());
+    EXPECT_TRUE(![&] {
+        filedialogsetup s;
+        return preparefiledialog("x", many, s);
+    }());
 
     // The real call gives "" at once: no dialog is shown.
     guiinit();
     openwin();
-    std::vector<box> seen = fixture::answering([&] { EXPECT_EQ(guifiledialog("load", pattern(91)), std::string("")); }, "Cancel");
+    std::vector<box> seen
+        = fixture::answering([&] { EXPECT_EQ(guifiledialog("load", pattern(91)), std::string("")); }, "Cancel");
     EXPECT_EQ(seen, std::vector<box>{});
     guiclose("nomsg");
 }

@@ -53,7 +53,12 @@ LRESULT command(HWND window, int id, int code, HWND from)
 // Runs guiscan until done() holds, at most timeout ms.
 bool scanuntil(const std::function<bool()>& done, int timeout = 5000)
 {
-    return screen::waitfor([&] { guiscan(); return done(); }, timeout);
+    return screen::waitfor(
+        [&] {
+            guiscan();
+            return done();
+        },
+        timeout);
 }
 
 void needinput()
@@ -92,8 +97,7 @@ TEST_CASE(picking_a_combo_item_with_the_pointer_calls_its_procedure_with_notify_
     POINT arrow = {(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
     ClientToScreen(combo, &arrow);
     EXPECT_TRUE(screen::click(arrow.x, arrow.y));
-    EXPECT_TRUE(scanuntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }))
-        << "the list opened";
+    EXPECT_TRUE(scanuntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; })) << "the list opened";
     fixture::pump(3);
     EXPECT_EQ(gallerylog.size(), 0u) << "opening the list calls nothing: " << lastline();
 
@@ -164,7 +168,8 @@ TEST_CASE(enter_in_a_combo_box_takes_only_a_typed_item)
     EXPECT_TRUE(scanuntil([] { return !gallerylog.empty(); }));
     EXPECT_EQ(gallerylog.size(), 1u);
     EXPECT_EQ(lastline().substr(0, 19), std::string("comboproc win.combo"));
-    EXPECT_EQ(lastline().substr(lastline().size() - 20), std::string("position=3 text=blue")) << "the typed item chosen";
+    EXPECT_EQ(lastline().substr(lastline().size() - 20), std::string("position=3 text=blue"))
+        << "the typed item chosen";
 
     gallerylog.clear();
     screen::key("End shift+Home");
@@ -208,7 +213,12 @@ TEST_CASE(key_presses_count_once_where_they_were_pressed)
     Sleep(900); // long enough for the key to repeat
     screen::keyup("x");
     int presses = 0;
-    scanuntil([&] { presses -= guikeypressed('X'); return false; }, 500);
+    scanuntil(
+        [&] {
+            presses -= guikeypressed('X');
+            return false;
+        },
+        500);
     EXPECT_EQ(presses, 1) << "a held key counts once";
 
     guitakekey('Q', 1);
@@ -407,21 +417,30 @@ TEST_CASE(traps_on_unknown_names_warn)
     openwin();
     button("win.a", "a", nullptr, 0, 0, 10, 10, 0);
     using trap = void (*)(const std::string&, guiproc);
-    const std::vector<std::pair<trap, const char*>> traps = {
-        {trapclose, "trapclose :"}, {trapresize, "trapresize :"}, {trapkeyboard, "trapkeyboard :"},
-        {trapleftmouse, "trapleftmouse :"}, {traprightmouse, "traprightmouse :"},
-        {trapleftmouseup, "trapleftmouseup :"}, {traprightmouseup, "traprightmouseup :"},
-        {trapmovemouse, "trapmovemouse :"}};
+    const std::vector<std::pair<trap, const char*>> traps = {{trapclose, "trapclose :"},
+                                                             {trapresize, "trapresize :"},
+                                                             {trapkeyboard, "trapkeyboard :"},
+                                                             {trapleftmouse, "trapleftmouse :"},
+                                                             {traprightmouse, "traprightmouse :"},
+                                                             {trapleftmouseup, "trapleftmouseup :"},
+                                                             {traprightmouseup, "traprightmouseup :"},
+                                                             {trapmovemouse, "trapmovemouse :"}};
     for (auto [bind, label] : traps) {
         EXPECT_EQ(notices([&] { bind("nothing", aproc); }),
                   (std::vector<box>{{"warning", std::string(label) + "nothing not fount !"}}));
     }
     // A window trap finds windows only, a mouse trap controls only.
-    EXPECT_EQ(notices([] { trapclose("win.a", aproc); }), (std::vector<box>{{"warning", "trapclose :win.a not fount !"}}));
+    EXPECT_EQ(notices([] { trapclose("win.a", aproc); }),
+              (std::vector<box>{{"warning", "trapclose :win.a not fount !"}}));
     EXPECT_EQ(guicur.window, 0);
-    EXPECT_EQ(notices([] { trapleftmouse("win", aproc); }), (std::vector<box>{{"warning", "trapleftmouse :win not fount !"}}));
+    EXPECT_EQ(notices([] { trapleftmouse("win", aproc); }),
+              (std::vector<box>{{"warning", "trapleftmouse :win not fount !"}}));
     EXPECT_EQ(guicur.control, 0);
-    EXPECT_EQ(notices([] { trapclose("win", aproc); trapleftmouse("win.a", aproc); }), std::vector<box>{});
+    EXPECT_EQ(notices([] {
+                  trapclose("win", aproc);
+                  trapleftmouse("win.a", aproc);
+              }),
+              std::vector<box>{});
     guiclose("nomsg");
 }
 
@@ -443,17 +462,12 @@ TEST_CASE(the_first_control_with_a_mouse_procedure_holding_the_point_wins)
         int mousex, mousey;
     };
     const row rows[] = {
-        {WM_LBUTTONDOWN, 10, 10, "a", 0, 0},
-        {WM_LBUTTONDOWN, 40, 15, "a", 30, 5},   // inside both: the lower slot
-        {WM_LBUTTONDOWN, 60, 30, "a", 50, 20},  // the right and bottom edges count
-        {WM_LBUTTONDOWN, 61, 30, "b", 31, 20},
-        {WM_LBUTTONDOWN, 80, 30, "b", 50, 20},
-        {WM_LBUTTONDOWN, 81, 30, "", 0, 0},
-        {WM_LBUTTONDOWN, 9, 15, "", 0, 0},
-        {WM_LBUTTONDOWN, 40, 31, "", 0, 0},
-        {WM_RBUTTONUP, 40, 15, "b", 10, 5},     // only b has a right-up procedure
-        {WM_RBUTTONDOWN, 40, 15, "", 0, 0},
-        {WM_MOUSEMOVE, 40, 15, "", 0, 0},
+        {WM_LBUTTONDOWN, 10, 10, "a", 0, 0},   {WM_LBUTTONDOWN, 40, 15, "a", 30, 5}, // inside both: the lower slot
+        {WM_LBUTTONDOWN, 60, 30, "a", 50, 20}, // the right and bottom edges count
+        {WM_LBUTTONDOWN, 61, 30, "b", 31, 20}, {WM_LBUTTONDOWN, 80, 30, "b", 50, 20},
+        {WM_LBUTTONDOWN, 81, 30, "", 0, 0},    {WM_LBUTTONDOWN, 9, 15, "", 0, 0},
+        {WM_LBUTTONDOWN, 40, 31, "", 0, 0},    {WM_RBUTTONUP, 40, 15, "b", 10, 5}, // only b has a right-up procedure
+        {WM_RBUTTONDOWN, 40, 15, "", 0, 0},    {WM_MOUSEMOVE, 40, 15, "", 0, 0},
         {WM_LBUTTONUP, 40, 15, "", 0, 0},
     };
     for (const row& r : rows) {

@@ -27,9 +27,9 @@ struct layout {
     std::int32_t height = 3;
     int bitcount = 24;
     std::uint32_t compression = 0;
-    std::uint32_t colors = 0;   // entries in the colour table (biClrUsed; 0 = all for <= 8 bits)
-    bool zerooffset = false;    // bfOffBits 0: the pixels follow the table
-    bytes rle;                  // the RLE stream, for compressions 1 and 2
+    std::uint32_t colors = 0; // entries in the colour table (biClrUsed; 0 = all for <= 8 bits)
+    bool zerooffset = false; // bfOffBits 0: the pixels follow the table
+    bytes rle; // the RLE stream, for compressions 1 and 2
 };
 
 inline layout shape(int headerbytes, std::int32_t width, std::int32_t height, int bitcount,
@@ -47,8 +47,8 @@ inline layout shape(int headerbytes, std::int32_t width, std::int32_t height, in
 }
 
 // Offsets of the fields in a file.
-constexpr std::size_t offbits = 10, headersize = 14, widthat = 18, heightat = 22, planesat = 26,
-                      bitcountat = 28, compressionat = 30, sizeimageat = 34, clrusedat = 46;
+constexpr std::size_t offbits = 10, headersize = 14, widthat = 18, heightat = 22, planesat = 26, bitcountat = 28,
+                      compressionat = 30, sizeimageat = 34, clrusedat = 46;
 
 inline std::uint64_t rowbytes(const layout& l) { return (std::uint64_t(l.width) * l.bitcount + 31) / 32 * 4; }
 
@@ -61,7 +61,8 @@ inline bytes make(const layout& l)
     std::size_t masks = l.compression == 3 && l.headerbytes == 40 ? 12 : 0;
     std::size_t tablestart = 14 + l.headerbytes + masks;
     std::size_t bitsat = tablestart + entries * entry;
-    std::size_t bitsbytes = l.rle.empty() ? std::size_t(rowbytes(l) * (l.height < 0 ? -l.height : l.height)) : l.rle.size();
+    std::size_t bitsbytes
+        = l.rle.empty() ? std::size_t(rowbytes(l) * (l.height < 0 ? -l.height : l.height)) : l.rle.size();
     bytes b(bitsat + bitsbytes, 0);
     b[0] = 'B';
     b[1] = 'M';

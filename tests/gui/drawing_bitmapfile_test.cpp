@@ -68,9 +68,8 @@ TEST(bitmapfile, reads_what_each_kind_of_file_says)
         ASSERT_EQ(view.colors.size(), entries) << c.name;
         if (entries > 5)
             EXPECT_EQ(view.colors[5], 0x050505u) << c.name;
-        std::size_t bitsbytes = c.layout.rle.empty()
-                                    ? std::size_t(bmp::rowbytes(c.layout) * std::abs(c.layout.height))
-                                    : c.layout.rle.size();
+        std::size_t bitsbytes = c.layout.rle.empty() ? std::size_t(bmp::rowbytes(c.layout) * std::abs(c.layout.height))
+                                                     : c.layout.rle.size();
         EXPECT_EQ(view.bitsbytes, bitsbytes) << c.name;
         EXPECT_EQ(view.bitsoffset, file.size() - bitsbytes) << c.name;
         EXPECT_EQ(file[view.bitsoffset], c.layout.rle.empty() ? 1 : c.layout.rle[0]) << c.name;

@@ -24,7 +24,10 @@ protected:
 };
 
 // A colour that differs from pixel to pixel, and survives 5-5-5 quantisation.
-pixelcolor patterncolor(int x, int y) { return 0xFF000000u | pixelcolor(x * 8 & 0xF8) << 16 | pixelcolor(y * 8 & 0xF8) << 8 | 0x80; }
+pixelcolor patterncolor(int x, int y)
+{
+    return 0xFF000000u | pixelcolor(x * 8 & 0xF8) << 16 | pixelcolor(y * 8 & 0xF8) << 8 | 0x80;
+}
 
 pixelimage* patternimage(int w, int h)
 {
@@ -50,8 +53,20 @@ struct place {
 };
 
 const place places[] = {
-    {0, 0}, {5, 3}, {-4, -2}, {framew - 3, frameh - 2}, {-10, frameh - 1}, {framew, 0}, {0, frameh},
-    {-100, 0}, {0, -100}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX - 1, -1},
+    {0, 0},
+    {5, 3},
+    {-4, -2},
+    {framew - 3, frameh - 2},
+    {-10, frameh - 1},
+    {framew, 0},
+    {0, frameh},
+    {-100, 0},
+    {0, -100},
+    {INT_MIN, INT_MIN},
+    {INT_MAX, INT_MAX},
+    {INT_MIN, 0},
+    {0, INT_MAX},
+    {INT_MAX - 1, -1},
 };
 
 struct size {
@@ -118,8 +133,9 @@ TEST_P(framebuffertest, images_are_made_filled_in_the_frame_format)
     setpixel(*image, -1, 0, 0xFFFFFFFF);
     EXPECT_EQ(getpixel(*image, 3, 0), 0u);
     EXPECT_EQ(getpixel(*image, 0, -1), 0u);
-    EXPECT_EQ(colours(*image), (std::vector<pixelcolor>{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
-                                                        depth == 16 ? 0xFF848400u : 0xFF808000u, 0xFF000000}));
+    EXPECT_EQ(colours(*image),
+              (std::vector<pixelcolor>{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+                                       depth == 16 ? 0xFF848400u : 0xFF808000u, 0xFF000000}));
     if (depth == 32) {
         // 32-bit pixels are blue, green, red, alpha in memory, as a DIB has them.
         fillrect(*image, 0, 0, 1, 1, 0x80112233);

@@ -72,8 +72,7 @@ inline bool havegrab() { return screen::fileexists("Z:\\usr\\bin\\import"); }
 
 // Grabs the screen until check(shot) holds, handling this thread's messages meanwhile (Wine
 // puts a window's pixels on the X screen a little after it painted them); false on timeout.
-template <class F>
-bool screenshows(F check, screenshot& shot, int timeout = 5000)
+template <class F> bool screenshows(F check, screenshot& shot, int timeout = 5000)
 {
     DWORD start = GetTickCount();
     for (;;) {

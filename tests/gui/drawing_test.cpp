@@ -232,9 +232,9 @@ TEST_CASE(the_screen_shows_the_images_after_each_repaint)
     guimovecontrol("win.b", 110, 20, 120, 90);
     redrawwindow("win");
     fixture::pump();
-    EXPECT_TRUE(shows({{"b, inside its image", 150, 50, colorref(blue)},
-                       {"b, past its image", 110 + 100, 20 + 80, background}},
-                      "box grown"));
+    EXPECT_TRUE(
+        shows({{"b, inside its image", 150, 50, colorref(blue)}, {"b, past its image", 110 + 100, 20 + 80, background}},
+              "box grown"));
     guiclose("nomsg");
     closeframebuffer();
     setwindowcolor(0, 0, 0);
@@ -268,8 +268,8 @@ TEST_CASE(bitmap_files_load_as_the_dib_sections_loadimage_makes)
         std::string path = writefile(k.name, file);
         HBITMAP ours = nullptr;
         EXPECT_EQ(notices([&] { ours = guiloadbmpdib(path); }), none) << k.name;
-        HBITMAP theirs = static_cast<HBITMAP>(
-            LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
+        HBITMAP theirs = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                         LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));
         section o = describe(ours), t = describe(theirs);
         EXPECT_TRUE(o.ok) << k.name << " is a DIB section";
         EXPECT_TRUE(t.ok) << k.name << " LoadImageA";
@@ -300,7 +300,8 @@ TEST_CASE(bitmap_files_load_as_the_dib_sections_loadimage_makes)
             if (k.loadimage == coretable) {
                 bool grey = true; // entry i of the file is grey level i
                 for (UINT i = 0; i < (1u << k.layout.bitcount); i++)
-                    grey = grey && ourcolours[i].rgbRed == i && ourcolours[i].rgbGreen == i && ourcolours[i].rgbBlue == i;
+                    grey = grey && ourcolours[i].rgbRed == i && ourcolours[i].rgbGreen == i
+                        && ourcolours[i].rgbBlue == i;
                 EXPECT_TRUE(grey) << k.name << " colour table";
             } else {
                 EXPECT_TRUE(std::memcmp(ourcolours, theircolours, sizeof ourcolours) == 0) << k.name << " colour table";
@@ -399,7 +400,7 @@ TEST_CASE(the_drawable_size_of_a_device_context)
         int w, h, expectedw, expectedh;
     };
     const sizecase cases[] = {
-        {640, 480, 640, 480}, {1, 1, 1, 1}, {2, 3, 2, 3}, {7999, 1999, 7999, 1999},
+        {640, 480, 640, 480},     {1, 1, 1, 1},           {2, 3, 2, 3}, {7999, 1999, 7999, 1999},
         {9000, 2500, 8000, 2000}, {100, 3000, 100, 2000},
     };
     for (const sizecase& c : cases) {

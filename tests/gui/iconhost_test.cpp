@@ -12,8 +12,7 @@ namespace {
 
 std::string dll, iconfile, expected;
 
-template <class F>
-F exported(HMODULE module, const char* name)
+template <class F> F exported(HMODULE module, const char* name)
 {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
@@ -28,7 +27,8 @@ std::string colourof(HICON icon)
     format.bmiHeader.biSize = sizeof format.bmiHeader;
     HDC dc = GetDC(nullptr);
     GetDIBits(dc, info.hbmColor, 0, 0, nullptr, &format, DIB_RGB_COLORS);
-    int w = format.bmiHeader.biWidth, h = format.bmiHeader.biHeight < 0 ? -format.bmiHeader.biHeight : format.bmiHeader.biHeight;
+    int w = format.bmiHeader.biWidth,
+        h = format.bmiHeader.biHeight < 0 ? -format.bmiHeader.biHeight : format.bmiHeader.biHeight;
     format.bmiHeader.biBitCount = 32;
     format.bmiHeader.biCompression = BI_RGB;
     std::string pixels(static_cast<std::size_t>(w) * h * 4, '\0');

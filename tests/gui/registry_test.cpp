@@ -15,7 +15,7 @@ namespace {
 
 const std::vector<box> none;
 
-void nothing() {}
+void nothing() { }
 
 HWND openwin(const std::string& name = "win", DWORD style = WS_OVERLAPPEDWINDOW)
 {
@@ -132,7 +132,8 @@ TEST_CASE(a_control_name_needs_a_window_part)
     guiinit();
     for (const char* name : {"vol", ".vol"}) {
         std::vector<box> seen = notices([&] { button(name, name, nothing, 0, 0, 10, 10, 0); });
-        EXPECT_EQ(seen, (std::vector<box>{{"guiaddcontrol", std::string("invalid window control name : ") + name + " !"}}));
+        EXPECT_EQ(seen,
+                  (std::vector<box>{{"guiaddcontrol", std::string("invalid window control name : ") + name + " !"}}));
         EXPECT_EQ(guicur.control, 0);
     }
     button("win.ok", "OK", nothing, 0, 0, 40, 20, 0);
@@ -208,8 +209,9 @@ TEST_CASE(guiclose_tells_of_each_open_window_in_slot_order_unless_nomsg)
     openwin("third");
     closewindow("second");
     std::vector<box> seen = notices([] { guiclose("bye"); });
-    EXPECT_EQ(seen, (std::vector<box>{{"guinotice", "first : window closed by guiclose !"},
-                                      {"guinotice", "third : window closed by guiclose !"}}));
+    EXPECT_EQ(seen,
+              (std::vector<box>{{"guinotice", "first : window closed by guiclose !"},
+                                {"guinotice", "third : window closed by guiclose !"}}));
     EXPECT_EQ(screen::threadwindows(), 0);
 
     openwin("first");
@@ -268,7 +270,8 @@ TEST_CASE(closing_releases_each_menu_handle_once)
         SetMenu(window, bar);
         guireg.windows[guiindex("win")].menubar = bar;
         guireg.nextclass = "menu";
-        for (auto [name, menu] : {std::pair{"win.file", file}, std::pair{"win.edit", edit}, std::pair{"win.loose", loose}}) {
+        for (auto [name, menu] :
+             {std::pair{"win.file", file}, std::pair{"win.edit", edit}, std::pair{"win.loose", loose}}) {
             guiaddcontrol(name, name, nullptr, 0, 0, 0, 0, 0);
             guireg.controls[guicur.control].handle = reinterpret_cast<HWND>(menu);
         }

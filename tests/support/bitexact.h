@@ -24,8 +24,7 @@ inline paths& given()
 }
 
 // lines(v, take) runs the cases through the loaded copy v and hands each line to take.
-template <class effect, class makelines>
-void compare(makelines lines)
+template <class effect, class makelines> void compare(makelines lines)
 {
     const paths& p = given();
     dump::comparison native(p.native);

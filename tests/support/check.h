@@ -45,12 +45,18 @@ struct skipped {
 
 class report {
 public:
-    report(bool failed, const char* file, int line) : failed(failed)
+    report(bool failed, const char* file, int line)
+        : failed(failed)
     {
         if (failed)
             text << file << ":" << line << ": ";
     }
-    report(report&& other) noexcept : failed(other.failed), text(std::move(other.text)) { other.failed = false; }
+    report(report&& other) noexcept
+        : failed(other.failed)
+        , text(std::move(other.text))
+    {
+        other.failed = false;
+    }
     ~report()
     {
         if (failed) {
@@ -58,8 +64,7 @@ public:
             failures()++;
         }
     }
-    template <class T>
-    report& operator<<(const T& value)
+    template <class T> report& operator<<(const T& value)
     {
         if (failed)
             text << value;
@@ -72,8 +77,8 @@ private:
 };
 
 template <class A, class B>
-report expecteq(const A& actual, const B& expected, const char* actualtext, const char* expectedtext,
-                const char* file, int line)
+report expecteq(const A& actual, const B& expected, const char* actualtext, const char* expectedtext, const char* file,
+                int line)
 {
     bool failed = !(actual == expected);
     report r(failed, file, line);
@@ -124,13 +129,12 @@ inline int runall(int argc, char** argv)
 
 } // namespace check
 
-#define TEST_CASE(name)                                               \
-    static void name();                                               \
-    static check::registrar name##_registrar(#name, name);            \
+#define TEST_CASE(name)                                                                                                \
+    static void name();                                                                                                \
+    static check::registrar name##_registrar(#name, name);                                                             \
     static void name()
 
-#define EXPECT_EQ(actual, expected) \
-    check::expecteq((actual), (expected), #actual, #expected, __FILE__, __LINE__)
+#define EXPECT_EQ(actual, expected) check::expecteq((actual), (expected), #actual, #expected, __FILE__, __LINE__)
 #define EXPECT_TRUE(condition) check::expecttrue((condition), #condition, __FILE__, __LINE__)
 
 // Each test program defines its arguments (a DLL's path, say) and then calls check::runall.

@@ -27,7 +27,10 @@ inline std::string bitsline(float f)
 // few that differ, with the case they belong to (the last line that starts with "case ").
 class comparison {
 public:
-    explicit comparison(const std::string& nativepath) : native(nativepath, std::ios::binary) {}
+    explicit comparison(const std::string& nativepath)
+        : native(nativepath, std::ios::binary)
+    {
+    }
     bool opened() const { return native.is_open(); }
 
     void line(const std::string& windows)

@@ -28,8 +28,7 @@ struct velbrin {
     static constexpr const char* proc = "pluginproc@4";
 };
 
-template <class effect>
-struct library {
+template <class effect> struct library {
     HMODULE dll = nullptr;
     std::string folder;
     int(__cdecl* plugininit)() = nullptr;
@@ -40,8 +39,7 @@ struct library {
 };
 
 // The exports of a loaded DLL; all null when dll is.
-template <class effect>
-library<effect> exports(HMODULE dll, const std::string& folder)
+template <class effect> library<effect> exports(HMODULE dll, const std::string& folder)
 {
     library<effect> v;
     v.folder = folder;
@@ -57,8 +55,7 @@ library<effect> exports(HMODULE dll, const std::string& folder)
 }
 
 // The folder, made if need be, with no settings file and nothing in its place.
-template <class effect>
-std::string freshfolder(const std::string& folder)
+template <class effect> std::string freshfolder(const std::string& folder)
 {
     return plugincopy::freshfolder(folder, effect::ini);
 }

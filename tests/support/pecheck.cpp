@@ -17,7 +17,11 @@ namespace {
 
 std::vector<unsigned char> image;
 
-uint32_t u32(size_t at) { return at + 4 <= image.size() ? image[at] | image[at + 1] << 8 | image[at + 2] << 16 | uint32_t(image[at + 3]) << 24 : 0; }
+uint32_t u32(size_t at)
+{
+    return at + 4 <= image.size() ? image[at] | image[at + 1] << 8 | image[at + 2] << 16 | uint32_t(image[at + 3]) << 24
+                                  : 0;
+}
 uint16_t u16(size_t at) { return at + 2 <= image.size() ? static_cast<uint16_t>(image[at] | image[at + 1] << 8) : 0; }
 
 struct section {

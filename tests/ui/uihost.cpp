@@ -39,7 +39,8 @@ struct instance {
     alignas(8) uint8_t events[128];
 
     instance(const LV2_Descriptor* descriptor, const std::vector<float>& values)
-        : d(descriptor), controls(values)
+        : d(descriptor)
+        , controls(values)
     {
         lv2load::noevents(events, sizeof events);
         h = lv2load::instantiate(d, block);
@@ -88,7 +89,8 @@ struct editor {
     instance& plugin;
 
     editor(const LV2UI_Descriptor* descriptor, instance& p, const char* uri, int x)
-        : ui(descriptor), plugin(p)
+        : ui(descriptor)
+        , plugin(p)
     {
         parent = XCreateSimpleWindow(display, DefaultRootWindow(display), x, 0, 700, 600, 0, 0, 0);
         XMapWindow(display, parent);
@@ -107,8 +109,8 @@ struct editor {
         const LV2_Feature instancefeature = {LV2_INSTANCE_ACCESS_URI, p.h};
         const LV2_Feature datafeature = {LV2_DATA_ACCESS_URI, &data};
         const LV2_Feature idlefeature = {LV2_UI__idleInterface, nullptr};
-        const LV2_Feature* features[] = {&mapfeature, &optionsfeature, &parentfeature, &instancefeature,
-                                         &datafeature, &idlefeature, nullptr};
+        const LV2_Feature* features[]
+            = {&mapfeature, &optionsfeature, &parentfeature, &instancefeature, &datafeature, &idlefeature, nullptr};
         LV2UI_Widget widget = nullptr;
         h = ui->instantiate(ui, uri, "", writecontrol, &p, &widget, features);
         if (h == nullptr)
@@ -252,8 +254,8 @@ int main(int argc, char** argv)
         const int ga = bar(wa), gb = bar(wb);
         const bool ok = std::abs(ga - expecta) <= 2 && std::abs(gb - expectb) <= 2;
         failures += !ok;
-        std::printf("%s two editors at once: bars of %d and %d px (expected %d and %d)\n", ok ? "ok  " : "FAIL",
-                    ga, gb, expecta, expectb);
+        std::printf("%s two editors at once: bars of %d and %d px (expected %d and %d)\n", ok ? "ok  " : "FAIL", ga, gb,
+                    expecta, expectb);
     } else {
         std::fprintf(stderr, "uihost: no mode %s\n", mode.c_str());
         return 2;

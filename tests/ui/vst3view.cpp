@@ -25,8 +25,7 @@
 namespace {
 
 // Objects handed to the plug-in: a pointer to a table of functions, funknown first.
-template <class table>
-struct object {
+template <class table> struct object {
     const table* functions;
 };
 
@@ -207,8 +206,8 @@ v3_result V3_API getbinary(void* self, const char* id, const void** data, uint32
     *size = static_cast<uint32_t>(f->second.size());
     return V3_OK;
 }
-const attributetable attributefunctions = {
-    {noquery, keep, keep}, {setint, getint, setfloat, getfloat, setstring, getstring, setbinary, getbinary}};
+const attributetable attributefunctions
+    = {{noquery, keep, keep}, {setint, getint, setfloat, getfloat, setstring, getstring, setbinary, getbinary}};
 
 struct messagetable {
     v3_funknown unknown;
@@ -352,9 +351,9 @@ int main(int argc, char** argv)
     v3_cpp_obj(view)->set_frame(view, reinterpret_cast<v3_plugin_frame**>(&frame));
     v3_view_rect size{};
     v3_cpp_obj(view)->get_size(view, &size);
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                              static_cast<unsigned>(size.right - size.left),
-                                              static_cast<unsigned>(size.bottom - size.top), 0, 0, 0);
+    const Window window
+        = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(size.right - size.left),
+                              static_cast<unsigned>(size.bottom - size.top), 0, 0, 0);
     XMapWindow(display, window);
     XSync(display, False);
     if (v3_cpp_obj(view)->attached(view, reinterpret_cast<void*>(window), "X11EmbedWindowID") != V3_OK) {
@@ -404,8 +403,8 @@ int main(int argc, char** argv)
     const int got = bar(display, window, cellx);
     const bool ok = std::abs(got - wanted) <= 2;
     failures += !ok;
-    std::printf("%s host-side change to %g drawn as a bar of %d px (expected %d)\n", ok ? "ok  " : "FAIL", hostset,
-                got, wanted);
+    std::printf("%s host-side change to %g drawn as a bar of %d px (expected %d)\n", ok ? "ok  " : "FAIL", hostset, got,
+                wanted);
 
     v3_cpp_obj(view)->removed(view);
     v3_cpp_obj_unref(view);

@@ -39,14 +39,13 @@ std::string stemof(const std::string& name) { return name.substr(0, name.find('.
 
 // A copy of the package's DLL in a folder of its own, with the given settings file beside it,
 // loaded and read: false, with the reason reported, when any of that fails.
-bool loadwith(const std::string& stem, const char* dllname, const char* ininame,
-              const std::string& settings, plugin& p)
+bool loadwith(const std::string& stem, const char* dllname, const char* ininame, const std::string& settings, plugin& p)
 {
     std::string folder = workdir + "\\" + stem;
     CreateDirectoryA(folder.c_str(), nullptr);
     std::string copy = folder + "\\" + dllname;
-    bool ok = CopyFileA((package + "\\" + dllname).c_str(), copy.c_str(), FALSE) &&
-              writefile(folder + "\\" + ininame, settings) && loadplugin(copy, p) && p.init;
+    bool ok = CopyFileA((package + "\\" + dllname).c_str(), copy.c_str(), FALSE)
+        && writefile(folder + "\\" + ininame, settings) && loadplugin(copy, p) && p.init;
     EXPECT_TRUE(ok) << stem << ": the package's " << dllname << " did not load in " << folder;
     if (ok)
         EXPECT_EQ(p.init(), 0) << stem << ": plugininit did not read the preset's settings";

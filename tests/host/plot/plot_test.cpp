@@ -45,8 +45,8 @@ loadedeffect& effect()
     std::string copy = folder + "\\" + name;
     if (!CopyFileA(dllpath.c_str(), copy.c_str(), FALSE) || !loadplugin(copy, e.p) || !e.p.init)
         return e;
-    e.ini = plugincopy::freshfolder(folder, e.p.c ? "velmora.ini" : "velbrin.ini") + "\\" +
-            (e.p.c ? "velmora.ini" : "velbrin.ini");
+    e.ini = plugincopy::freshfolder(folder, e.p.c ? "velmora.ini" : "velbrin.ini") + "\\"
+        + (e.p.c ? "velmora.ini" : "velbrin.ini");
     e.ok = true;
     return e;
 }
@@ -98,12 +98,11 @@ TEST_CASE(echo_spikes_at_the_tap_delays_with_the_cores_levels)
             double expected = row[2];
             double level = levelafter(r, call);
             EXPECT_TRUE(std::fabs(level - expected) < 0.01)
-                << c.name << ": at call " << call << " the plot has " << level
-                << " dB, the core " << expected << " dB";
+                << c.name << ": at call " << call << " the plot has " << level << " dB, the core " << expected << " dB";
             // A spike: the frames on either side of it, on its channel, are far below it.
             EXPECT_TRUE(levelafter(r, call - 2) < expected - 20 && levelafter(r, call + 2) < expected - 20)
-                << c.name << ": no spike at call " << call << ": " << levelafter(r, call - 2) << ", "
-                << level << ", " << levelafter(r, call + 2) << " dB";
+                << c.name << ": no spike at call " << call << ": " << levelafter(r, call - 2) << ", " << level << ", "
+                << levelafter(r, call + 2) << " dB";
             // The same level with the impulse on the right channel, and in the drawn bins.
             double mirrored = 20 * std::log10(std::fabs(r.stream[1][call]));
             EXPECT_TRUE(std::fabs(mirrored - level) < 0.01)
@@ -161,8 +160,8 @@ TEST_CASE(equalizer_gain_at_50_hz_mid_and_15_khz_within_a_tenth_of_a_db)
             int ch = static_cast<int>(row[2]);
             double gain = gainat(own[ch], f);
             EXPECT_TRUE(std::fabs(gain - expected) < 0.1)
-                << c.name << ", channel " << ch << ", " << f << " Hz: the plot has " << gain
-                << " dB, the core's sine " << expected << " dB";
+                << c.name << ", channel " << ch << ", " << f << " Hz: the plot has " << gain << " dB, the core's sine "
+                << expected << " dB";
         }
         // The curve the picture draws is made of the same numbers.
         eqcurves curves = eqresponse(r, {50});

@@ -21,14 +21,30 @@ struct echocase {
 
 // Delays apart from each other, so that each tap's first echo and its train stand alone.
 inline const std::vector<echocase> echocases = {
-    {"the starter file: serial, taps 1 and 2", 3,
-     {0, 0.7f, 0.5f, 1, 1}, {0, 250, 375, 100, 100}, {0, 0.6f, 0.5f, 0.5f, 0.5f}, {0, 1, 1, 0, 0}},
-    {"combine, three taps, one of them off", 2,
-     {0, 1.0f, 0.6f, 0.8f, 0.3f}, {0, 120, 333.3f, 90, 510}, {0, 0.5f, 0.7f, 0.4f, 0.9f}, {0, 1, 1, 0, 1}},
-    {"serial, the shortest and the longest delay", 3,
-     {0, 1.5f, 0.9f, 1, 1}, {0, 0, 5000, 100, 100}, {0, 0.3f, 0.8f, 0.5f, 0.5f}, {0, 1, 1, 0, 0}},
-    {"serial, one tap with a long train", 3,
-     {0, 1.0f, 1, 1, 1}, {0, 180, 100, 100, 100}, {0, 0.95f, 0.5f, 0.5f, 0.5f}, {0, 1, 0, 0, 0}},
+    {"the starter file: serial, taps 1 and 2",
+     3,
+     {0, 0.7f, 0.5f, 1, 1},
+     {0, 250, 375, 100, 100},
+     {0, 0.6f, 0.5f, 0.5f, 0.5f},
+     {0, 1, 1, 0, 0}},
+    {"combine, three taps, one of them off",
+     2,
+     {0, 1.0f, 0.6f, 0.8f, 0.3f},
+     {0, 120, 333.3f, 90, 510},
+     {0, 0.5f, 0.7f, 0.4f, 0.9f},
+     {0, 1, 1, 0, 1}},
+    {"serial, the shortest and the longest delay",
+     3,
+     {0, 1.5f, 0.9f, 1, 1},
+     {0, 0, 5000, 100, 100},
+     {0, 0.3f, 0.8f, 0.5f, 0.5f},
+     {0, 1, 1, 0, 0}},
+    {"serial, one tap with a long train",
+     3,
+     {0, 1.0f, 1, 1, 1},
+     {0, 180, 100, 100, 100},
+     {0, 0.95f, 0.5f, 0.5f, 0.5f},
+     {0, 1, 0, 0, 0}},
 };
 
 inline std::string echoini(const echocase& c)
@@ -86,9 +102,6 @@ inline std::string eqini(const eqcase& c)
 }
 
 // The frequencies at which the test looks: 50 Hz, the mid frequency, 15 kHz.
-inline std::vector<double> eqfrequencies(const eqcase& c)
-{
-    return {50, std::stod(c.midfreq), 15000};
-}
+inline std::vector<double> eqfrequencies(const eqcase& c) { return {50, std::stod(c.midfreq), 15000}; }
 
 } // namespace plotcases

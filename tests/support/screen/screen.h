@@ -149,8 +149,8 @@ inline std::string plain(std::string s)
 inline HWND findchild(HWND parent, const std::string& classname, const std::string& caption = "")
 {
     for (HWND child : children(parent))
-        if (lstrcmpiA(classof(child).c_str(), classname.c_str()) == 0 &&
-            (caption.empty() || plain(text(child)) == caption))
+        if (lstrcmpiA(classof(child).c_str(), classname.c_str()) == 0
+            && (caption.empty() || plain(text(child)) == caption))
             return child;
     return nullptr;
 }
@@ -174,8 +174,7 @@ inline bool pressbutton(HWND dialog, const std::string& caption)
     HWND button = findchild(dialog, "Button", caption);
     if (!button)
         return false;
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
     return true;
 }
 
@@ -183,7 +182,8 @@ inline bool pressbutton(HWND dialog, const std::string& caption)
 // (MinGW's win32 thread model has no std::thread.)
 class background {
 public:
-    explicit background(std::function<void()> body) : body(std::move(body))
+    explicit background(std::function<void()> body)
+        : body(std::move(body))
     {
         thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
     }
@@ -209,10 +209,7 @@ private:
     HANDLE thread = nullptr;
 };
 
-inline bool fileexists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+inline bool fileexists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // A file name of its own for each call, in the folder that run.sh made for this run alone
 // ($SCREEN_TMP): Windows process ids are a Wine server's own, so two runs side by side have
@@ -223,8 +220,8 @@ inline void ownfile(const char* kind, std::string& unixpath, std::string& winpat
     char folder[1024] = {};
     DWORD n = GetEnvironmentVariableA("SCREEN_TMP", folder, sizeof folder);
     std::string base = n > 0 && n < sizeof folder ? folder : "/tmp";
-    unixpath = base + "/screen-" + kind + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-               std::to_string(GetTickCount()) + "-" + std::to_string(++runs);
+    unixpath = base + "/screen-" + kind + "-" + std::to_string(GetCurrentProcessId()) + "-"
+        + std::to_string(GetTickCount()) + "-" + std::to_string(++runs);
     winpath = "Z:" + unixpath;
     for (char& c : winpath)
         if (c == '/')
@@ -316,8 +313,8 @@ inline bool managedclosebox(HWND window, POINT& at)
     std::string geometry = shell("xwininfo -id " + std::to_string(id));
     int left = 0, right = 0, top = 0, bottom = 0;
     std::string::size_type eq = extents.find('=');
-    if (eq == std::string::npos ||
-        std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4 || top <= 0)
+    if (eq == std::string::npos
+        || std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4 || top <= 0)
         return false;
     int x = 0, y = 0, w = 0;
     std::string::size_type ax = geometry.find("Absolute upper-left X:");
@@ -348,10 +345,7 @@ inline bool pointto(int x, int y)
 
 // Screen coordinates are the X screen's: without a window manager Wine puts each window
 // where Windows says it is.
-inline bool click(int x, int y, int button = 1)
-{
-    return pointto(x, y) && xdotool("click " + std::to_string(button));
-}
+inline bool click(int x, int y, int button = 1) { return pointto(x, y) && xdotool("click " + std::to_string(button)); }
 
 // Clicks a point of a window's client area, (x, y) from its top-left corner.
 inline bool clickclient(HWND window, int x, int y, int button = 1)
