@@ -86,7 +86,7 @@ public:
     const echoderived& derived() const { return last; } // as of the last update
 
     // Audio side. One sample of the interleaved stereo stream.
-    float process(float sample);
+    float process(float x);
     // n frames of separate buffers: what 2n calls of process give on L0, R0, L1, R1, ...
     // An update published meanwhile is taken at the start of the next block. In place allowed.
     void process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);

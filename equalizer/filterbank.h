@@ -53,7 +53,7 @@ public:
     void publish(const eqfilter& f);
 
     // Audio side. One sample of the interleaved stream (the channel records alternate).
-    float process(float sample);
+    float process(float x);
     // n frames of separate buffers: what 2n calls of process give, left first. A filter
     // published meanwhile is taken at the start of the next block. In place allowed.
     void process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);

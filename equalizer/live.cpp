@@ -56,7 +56,7 @@ liveeq::liveeq(int32_t rate, const eqparams& p, double midfreq)
     restart();
 }
 
-liveeq::design liveeq::designof(const eqparams& p, double midfreq) const
+liveeq::design liveeq::designof(const eqparams& p, double midfreq)
 {
     // Designed at 44100 at every rate: the banks play that design's curve at theirs.
     design d{livefilter(p, midfreq, rates::standard), p.type == eqtypes::off};

@@ -46,11 +46,11 @@ private:
         eqfilter filter;
         bool off;
     };
-    design designof(const eqparams& p, double midfreq) const;
+    static design designof(const eqparams& p, double midfreq);
     static bool same(const design& a, const design& b);
     void startfade();
-    void chunkof(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
-    void finiteinput(const float*& left, const float*& right, uint32_t frames);
+    void chunkof(const float* left, const float* right, float* outleft, float* outright, uint32_t n);
+    void finiteinput(const float*& left, const float*& right, uint32_t n);
 
     const int32_t rate;
     const int32_t fadelength;

@@ -25,6 +25,7 @@
 // reads such a file as the DLL does and prints one symbol=value line per parameter, in the
 // effect's table's order and units, so a setting carries over and a test can set a host. A
 // value outside what the editor offers is printed as it is, with a note on the error output.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -177,13 +178,11 @@ const parameter& echotype = echoparameters()[echotypeparameter];
 // Whether the arguments use the older form of a tap (tap<t>=..., slot<s>.tap<t>=...).
 bool olderform(const std::vector<std::string>& args)
 {
-    for (const std::string& arg : args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
         std::string key = lower(arg.substr(0, arg.find('=')));
         size_t dot = key.find('.');
-        if (indexafter(key, "tap") || (dot != std::string::npos && indexafter(key.substr(dot + 1), "tap")))
-            return true;
-    }
-    return false;
+        return indexafter(key, "tap") || (dot != std::string::npos && indexafter(key.substr(dot + 1), "tap"));
+    });
 }
 
 // A table value of velmora as the editor would set it; the engine's value (a factor, a delay)
@@ -213,7 +212,7 @@ std::string echofile(layout kind, const std::vector<std::string>& args)
         if (key == echotype.symbol && older)
             s.params.echotype = typevalue(arg, value, echotype, 1);
         else if (param)
-            setechoparameter(arg, value, s.params, static_cast<int>(param - &echoparameters()[0]));
+            setechoparameter(arg, value, s.params, static_cast<int>(param - echoparameters().data()));
         else if (int t = indexafter(key, "tap"))
             settap(arg, value, s.params, t);
         else if (ini && key == "winx")
@@ -251,7 +250,7 @@ std::string eqfile(layout kind, const std::vector<std::string>& args)
         bool ini = kind == layout::eqini;
         const parameter* param = findparameter(eqdescription(), key);
         if (param) {
-            const fieldref& f = fields[static_cast<size_t>(param - &eqparameters()[0])];
+            const fieldref& f = fields[static_cast<size_t>(param - eqparameters().data())];
             if (f.text)
                 *f.text = value;
             else

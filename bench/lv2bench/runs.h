@@ -21,8 +21,7 @@ struct timings {
 // disk would not give it either.
 class blockrunner {
 public:
-    blockrunner(const options& o, portlist& ports, LilvInstance* instance, worker& work, uridtable& urids,
-                const sweep& moved);
+    blockrunner(const options& o, portlist& p, LilvInstance* i, worker& w, uridtable& urids, const sweep& s);
 
     // One warm-up of each, then the timed runs, bypass first.
     timings time();

@@ -61,7 +61,8 @@ inline std::vector<float> input()
     uint32_t noise = 7;
     for (int i = 0; i < 200000; i++) {
         noise = noise * 1664525 + 1013904223;
-        double t = (i / 2) / 44100.0;
+        const int frame = i / 2; // both samples of a frame at one time
+        double t = frame / 44100.0;
         v.push_back(static_cast<float>(0.4 * std::sin(2 * 3.14159265358979 * 440 * t)
                                        + 0.1 * ((noise >> 8) / 16777216.0 - 0.5)));
     }

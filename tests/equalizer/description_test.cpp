@@ -86,7 +86,7 @@ TEST(eq_description, defaults_are_what_the_readers_and_module_start_give)
     for (const parameter& p : eqparameters()) {
         EXPECT_TRUE(listed(p, p.filedefault)) << p.symbol;
         EXPECT_TRUE(listed(p, p.presetdefault)) << p.symbol;
-        EXPECT_EQ(eqvalue(eqstartparams(), &p - &eqparameters()[0]), p.startvalue) << p.symbol;
+        EXPECT_EQ(eqvalue(eqstartparams(), &p - eqparameters().data()), p.startvalue) << p.symbol;
     }
     // At start the texts are empty: no item is shown, although "" reads as 0.
     for (int i : {eqlow, eqmid, eqhigh, eqmidfreq, eqgain})

@@ -132,7 +132,7 @@ struct plugin {
     {
         for (int32_t c = 0; c < 2; ++c)
             for (int32_t i = 0; i < frames; ++i)
-                if (!std::isfinite(out[static_cast<size_t>(65536 * c + i)]))
+                if (!std::isfinite(out[static_cast<size_t>(65536) * static_cast<size_t>(c) + static_cast<size_t>(i)]))
                     return false;
         return true;
     }

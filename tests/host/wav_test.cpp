@@ -70,7 +70,7 @@ TEST(wav, reads_the_supported_formats)
     };
     std::string floats(8, '\0');
     const float pair[2] = {0.5f, -2.0f};
-    std::memcpy(&floats[0], pair, 8);
+    std::memcpy(floats.data(), pair, 8);
     const row rows[] = {
         {{1, 2, 44100, 16, false}, std::string("\x00\x40\x00\x80", 4), {0.5f, -1.0f}},
         {{1, 2, 44100, 24, true}, std::string("\x00\x00\x40\xFF\xFF\xFF", 6), {0.5f, -1.0f / 8388608}},
@@ -85,7 +85,7 @@ TEST(wav, reads_the_supported_formats)
         ASSERT_TRUE(readwavheader(f, info, error)) << error;
         EXPECT_EQ(info.frames(), 1u);
         std::string raw(r.samples.size(), '\0');
-        ASSERT_EQ(std::fread(&raw[0], 1, raw.size(), f), raw.size()) << "left at the first sample";
+        ASSERT_EQ(std::fread(raw.data(), 1, raw.size(), f), raw.size()) << "left at the first sample";
         float out[2];
         tofloats(reinterpret_cast<const unsigned char*>(raw.data()), 2, info, out);
         EXPECT_EQ(out[0], r.expected[0]) << r.f.bits << " bits, tag " << r.f.tag;
