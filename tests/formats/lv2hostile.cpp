@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/formats/hostsignal.h"
 #include "tests/formats/forked.h"
 #include "tests/formats/lv2load.h"
 
@@ -224,26 +225,6 @@ bool extremes()
     return check(ok, "the output was not finite");
 }
 
-// NaN or infinities in the input, where a sample of each channel set marks it, as a host
-// passes on from a faulty source: taken as 0.
-struct badinput {
-    const char* name;
-    float value;
-    uint32_t from, count;
-    bool left, right;
-};
-const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-const badinput badinputs[] = {
-    {"a block of NaN", nan, 4096, 1024, true, true},
-    {"a block of +inf", inf, 4096, 1024, true, true},
-    {"a block of -inf", -inf, 4096, 1024, true, true},
-    {"a single NaN", nan, 5000, 1, true, true},
-    {"a single +inf, left only", inf, 5001, 1, true, false},
-    {"a single -inf, right only", -inf, 700, 1, false, true},
-    {"NaN in the left channel only", nan, 3000, 2000, true, false},
-    {"inf in the right channel only", inf, 3000, 300, false, true},
-};
-
 // A second of the input, long enough for the echoes of the bad samples to come back.
 bool nonfinite(const badinput& b, size_t move)
 {
@@ -254,12 +235,7 @@ bool nonfinite(const badinput& b, size_t move)
         clean[1][i] = in[1][i % (block * 8)];
     }
     std::vector<float> bad[2] = {clean[0], clean[1]};
-    for (uint32_t i = b.from; i < b.from + b.count; ++i)
-        for (int c = 0; c < 2; ++c)
-            if (c == 0 ? b.left : b.right) {
-                bad[c][i] = b.value;
-                clean[c][i] = 0.0f;
-            }
+    spoil(b, bad[0].data(), bad[1].data(), clean[0].data(), clean[1].data());
     instance withbad, withzero;
     const std::vector<float> got = withbad.play(bad, move), want = withzero.play(clean, move);
     bool finite = true;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/formats/hostsignal.h"
 #include "tests/formats/lv2load.h"
 
 namespace {
@@ -177,41 +178,15 @@ int nonfinite(const LV2_Descriptor* d)
 {
     const double rate = 44100;
     const uint32_t frames = 20000;
-    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    struct badcase {
-        const char* name;
-        float bad;
-        uint32_t from, count;
-        bool left, right;
-    };
-    const badcase cases[] = {
-        {"a block of NaN", nan, 4096, 1024, true, true},
-        {"a block of +inf", inf, 4096, 1024, true, true},
-        {"a block of -inf", -inf, 4096, 1024, true, true},
-        {"a single NaN", nan, 5000, 1, true, true},
-        {"a single +inf, left only", inf, 5001, 1, true, false},
-        {"a single -inf, right only", -inf, 700, 1, false, true},
-        {"NaN in the left channel only", nan, 3000, 2000, true, false},
-        {"inf in the right channel only", inf, 3000, 300, false, true},
-    };
     // Both while nothing moves and while the mid frequency ramps (the crossfades' two banks).
     std::vector<change> ramp;
     for (uint32_t t = 2000; t < 12000; t += 256)
         ramp.push_back({t, midfreq, 800.0f + (t - 2000) / 25.0f});
     int failures = 0;
-    for (const badcase& c : cases) {
+    for (const badinput& c : badinputs) {
         for (int moving = 0; moving < 2; ++moving) {
             stereo clean = sine(rate, frames), bad = clean;
-            for (uint32_t i = c.from; i < c.from + c.count; ++i) {
-                if (c.left) {
-                    bad.left[i] = c.bad;
-                    clean.left[i] = 0.0f;
-                }
-                if (c.right) {
-                    bad.right[i] = c.bad;
-                    clean.right[i] = 0.0f;
-                }
-            }
+            spoil(c, bad.left.data(), bad.right.data(), clean.left.data(), clean.right.data());
             const std::vector<change> moves = moving ? ramp : std::vector<change>{};
             const settings s = with(base, order, 5);
             const stereo got = render(d, rate, s, bad, moves), want = render(d, rate, s, clean, moves);
@@ -230,7 +205,7 @@ int nonfinite(const LV2_Descriptor* d)
     }
     if (failures == 0)
         std::printf("lv2live: non-finite input is taken as 0 in all %zu cases, still and moving\n",
-                    sizeof cases / sizeof cases[0]);
+                    sizeof badinputs / sizeof badinputs[0]);
     return failures;
 }
 

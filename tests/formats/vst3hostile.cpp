@@ -31,6 +31,7 @@
 
 #include <travesty/bstream.h>
 
+#include "tests/formats/hostsignal.h"
 #include "tests/formats/forked.h"
 #include "tests/formats/vst3host.h"
 
@@ -497,25 +498,6 @@ struct moving {
 };
 std::vector<moving> movers;
 
-// NaN or infinities in the input, as a host passes them on from a faulty source: taken as 0.
-struct badinput {
-    const char* name;
-    float value;
-    uint32_t from, count;
-    bool left, right;
-};
-const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-const badinput badinputs[] = {
-    {"a block of NaN", nan, 4096, 1024, true, true},
-    {"a block of +inf", inf, 4096, 1024, true, true},
-    {"a block of -inf", -inf, 4096, 1024, true, true},
-    {"a single NaN", nan, 5000, 1, true, true},
-    {"a single +inf, left only", inf, 5001, 1, true, false},
-    {"a single -inf, right only", -inf, 700, 1, false, true},
-    {"NaN in the left channel only", nan, 3000, 2000, true, false},
-    {"inf in the right channel only", inf, 3000, 300, false, true},
-};
-
 // The input in blocks of 512 frames, each channel's output after the other's; the moving
 // parameter (movers[move - 1], none for 0) takes a new value at the start of each block.
 std::vector<float> play(const std::vector<float> (&input)[2], size_t move)
@@ -558,12 +540,7 @@ bool nonfinite(const badinput& b, size_t move)
         clean[1][i] = i % 3001 == 0 ? -0.8f : static_cast<float>((i * 104729 % 1000) / 1000.0 - 0.5) * 0.1f;
     }
     std::vector<float> bad[2] = {clean[0], clean[1]};
-    for (uint32_t i = b.from; i < b.from + b.count; ++i)
-        for (int c = 0; c < 2; ++c)
-            if (c == 0 ? b.left : b.right) {
-                bad[c][i] = b.value;
-                clean[c][i] = 0.0f;
-            }
+    spoil(b, bad[0].data(), bad[1].data(), clean[0].data(), clean[1].data());
     const std::vector<float> got = play(bad, move), want = play(clean, move);
     if (!check(!got.empty() && got.size() == want.size(), "the blocks were not run"))
         return false;
