@@ -36,7 +36,7 @@ foreach(line ${lines})
     endif()
   endforeach()
   string(MAKE_C_IDENTIFIER ${preset} id)
-  string(APPEND tables "const ${NAME}presetvalue ${NAME}_${id}[] = {\n${values}};\n")
+  string(APPEND tables "const presetvalue ${NAME}_${id}[] = {\n${values}};\n")
   string(APPEND entries "    {\"${preset}\", ${NAME}_${id}, ${n}},\n")
   math(EXPR count "${count} + 1")
 endforeach()
@@ -45,21 +45,12 @@ set(text "// Made by formats/presets.cmake from package/presets.txt; do not edit
 #pragma once
 #include <cstdint>
 
-struct ${NAME}presetvalue {
-    const char* symbol;
-    float value;
-};
-
-struct ${NAME}preset {
-    const char* name; // the preset file's name without its extension
-    const ${NAME}presetvalue* values;
-    uint32_t count;
-};
+#include \"formats/factorypreset.h\"
 
 namespace {
 ${tables}
 constexpr uint32_t ${NAME}presetcount = ${count};
-const ${NAME}preset ${NAME}presets[${NAME}presetcount] = {
+const factorypreset ${NAME}presets[${NAME}presetcount] = {
 ${entries}};
 } // namespace
 ")

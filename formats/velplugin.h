@@ -14,6 +14,7 @@
 #include "common/description.h"
 #include "common/rates.h"
 #include "formats/describe.h"
+#include "formats/factorypreset.h"
 
 class velplugin : public DISTRHO::Plugin {
 public:
@@ -102,12 +103,12 @@ private:
 };
 
 // An effect of count parameters, described as its one description describes them, whose
-// programs are the factory presets of its table (a preset type of formats/presets.cmake); after
+// programs are the factory presets of its table (formats/presets.cmake writes them); after
 // them a bypass parameter as DPF designates one (in LV2 the host's "enabled" port), which
 // withbypass makes heard.
-template <uint32_t count, typename preset> class effectplugin : public velplugin {
+template <uint32_t count> class effectplugin : public velplugin {
 public:
-    effectplugin(const std::vector<parameter>& description, const preset* presets, uint32_t presetcount)
+    effectplugin(const std::vector<parameter>& description, const factorypreset* presets, uint32_t presetcount)
         : velplugin(count + 1, presetcount)
         , description(description)
         , presets(presets)
@@ -165,7 +166,7 @@ protected:
 
     void loadProgram(uint32_t index) override
     {
-        const preset& p = presets[index];
+        const factorypreset& p = presets[index];
         for (uint32_t v = 0; v < p.count; ++v)
             for (uint32_t i = 0; i < count; ++i)
                 if (std::strcmp(description[i].symbol, p.values[v].symbol) == 0)
@@ -174,7 +175,7 @@ protected:
 
 private:
     const std::vector<parameter>& description;
-    const preset* const presets;
+    const factorypreset* const presets;
     std::atomic<float> values[count];
     std::atomic<bool> bypassing{false};
 };

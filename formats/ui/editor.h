@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/description.h"
+#include "formats/factorypreset.h"
 
 START_NAMESPACE_DISTRHO
 
@@ -18,6 +19,22 @@ struct editorpreset {
     std::string name;
     std::vector<std::pair<int, float>> values; // table index, value
 };
+
+// The factory presets by the table's indices.
+inline std::vector<editorpreset> editorpresets(const std::vector<parameter>& table, const factorypreset* presets,
+                                               uint32_t count)
+{
+    std::vector<editorpreset> list;
+    for (uint32_t n = 0; n < count; ++n) {
+        editorpreset p{presets[n].name, {}};
+        for (uint32_t v = 0; v < presets[n].count; ++v)
+            for (size_t i = 0; i < table.size(); ++i)
+                if (std::string(table[i].symbol) == presets[n].values[v].symbol)
+                    p.values.push_back({static_cast<int>(i), presets[n].values[v].value});
+        list.push_back(p);
+    }
+    return list;
+}
 
 class effecteditor : public DISTRHO::UI {
 public:

@@ -16,7 +16,7 @@
 
 START_NAMESPACE_DISTRHO
 
-class velbrinplugin : public effectplugin<eqparametercount, velbrinpreset> {
+class velbrinplugin : public effectplugin<eqparametercount> {
 public:
     velbrinplugin()
         : effectplugin(velbrintable(), velbrinpresets, velbrinpresetcount)

@@ -16,21 +16,6 @@ START_NAMESPACE_DISTRHO
 
 namespace {
 
-std::vector<editorpreset> factorypresets()
-{
-    std::vector<editorpreset> list;
-    const std::vector<parameter>& table = eqparameters();
-    for (uint32_t n = 0; n < velbrinpresetcount; ++n) {
-        editorpreset p{velbrinpresets[n].name, {}};
-        for (uint32_t v = 0; v < velbrinpresets[n].count; ++v)
-            for (size_t i = 0; i < table.size(); ++i)
-                if (std::string(table[i].symbol) == velbrinpresets[n].values[v].symbol)
-                    p.values.push_back({static_cast<int>(i), velbrinpresets[n].values[v].value});
-        list.push_back(p);
-    }
-    return list;
-}
-
 constexpr double dbrange = 24; // the graph shows -24 .. +24 dB
 
 } // namespace
@@ -38,8 +23,8 @@ constexpr double dbrange = 24; // the graph shows -24 .. +24 dB
 class velbrinui : public effecteditor {
 public:
     velbrinui()
-        : effecteditor(velbrintable(), {{eqlow, eqmid, eqhigh, eqmidfreq}, {eqorder, eqtype, eqgain}}, factorypresets(),
-                       260)
+        : effecteditor(velbrintable(), {{eqlow, eqmid, eqhigh, eqmidfreq}, {eqorder, eqtype, eqgain}},
+                       editorpresets(eqparameters(), velbrinpresets, velbrinpresetcount), 260)
         , frequencies(logfrequencies(361))
     {
     }

@@ -15,7 +15,7 @@
 
 START_NAMESPACE_DISTRHO
 
-class velmoraplugin : public effectplugin<echopluginparametercount, velmorapreset> {
+class velmoraplugin : public effectplugin<echopluginparametercount> {
 public:
     velmoraplugin()
         : effectplugin(velmoratable(), velmorapresets, velmorapresetcount)

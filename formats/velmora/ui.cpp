@@ -17,21 +17,6 @@ START_NAMESPACE_DISTRHO
 
 namespace {
 
-std::vector<editorpreset> factorypresets()
-{
-    std::vector<editorpreset> list;
-    const std::vector<parameter>& table = echoparameters();
-    for (uint32_t n = 0; n < velmorapresetcount; ++n) {
-        editorpreset p{velmorapresets[n].name, {}};
-        for (uint32_t v = 0; v < velmorapresets[n].count; ++v)
-            for (size_t i = 0; i < table.size(); ++i)
-                if (std::string(table[i].symbol) == velmorapresets[n].values[v].symbol)
-                    p.values.push_back({static_cast<int>(i), velmorapresets[n].values[v].value});
-        list.push_back(p);
-    }
-    return list;
-}
-
 std::vector<std::vector<int>> rows()
 {
     std::vector<std::vector<int>> r;
@@ -49,7 +34,7 @@ constexpr double floordb = -60; // the train's level is drawn from here up
 class velmoraui : public effecteditor {
 public:
     velmoraui()
-        : effecteditor(velmoratable(), rows(), factorypresets(), 220)
+        : effecteditor(velmoratable(), rows(), editorpresets(echoparameters(), velmorapresets, velmorapresetcount), 220)
     {
     }
 
