@@ -1,8 +1,11 @@
 // The input our own hosts feed both formats: two channels of fixed sawtooth-like steps in
 // [-0.5, 0.5), unlike each other, the same in every run.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 inline void hostsignal(float* left, float* right, uint32_t frames)
 {
@@ -44,4 +47,16 @@ inline void spoil(const badinput& b, float* badleft, float* badright, float* cle
             cleanright[i] = 0.0f;
         }
     }
+}
+
+// What is wrong with got, a plug-in's output for spoilt input, against want, its output for
+// the same input with 0 in place of the bad samples; nullptr when nothing is.
+inline const char* nonfinitefault(const std::vector<float>& got, const std::vector<float>& want)
+{
+    for (float s : got)
+        if (!std::isfinite(s))
+            return "the output was not finite";
+    if (got.size() != want.size() || std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) != 0)
+        return "the output is not that of the input with 0 in their place";
+    return nullptr;
 }

@@ -238,12 +238,8 @@ bool nonfinite(const badinput& b, size_t move)
     spoil(b, bad[0].data(), bad[1].data(), clean[0].data(), clean[1].data());
     instance withbad, withzero;
     const std::vector<float> got = withbad.play(bad, move), want = withzero.play(clean, move);
-    bool finite = true;
-    for (float s : got)
-        finite = finite && std::isfinite(s);
-    return check(finite, "the output was not finite")
-        && check(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) == 0,
-                 "the output is not that of the input with 0 in their place");
+    const char* fault = nonfinitefault(got, want);
+    return check(fault == nullptr, fault);
 }
 
 // The sound of an instance with control index at value, the others at the base values. The

@@ -544,12 +544,8 @@ bool nonfinite(const badinput& b, size_t move)
     const std::vector<float> got = play(bad, move), want = play(clean, move);
     if (!check(!got.empty() && got.size() == want.size(), "the blocks were not run"))
         return false;
-    bool finite = true;
-    for (float s : got)
-        finite = finite && std::isfinite(s);
-    return check(finite, "the output was not finite")
-        && check(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)) == 0,
-                 "the output is not that of the input with 0 in their place");
+    const char* fault = nonfinitefault(got, want);
+    return check(fault == nullptr, fault);
 }
 
 struct testcase {
