@@ -34,6 +34,8 @@ inline void describe(const parameter& d, DISTRHO::Parameter& p)
         p.hints |= DISTRHO::kParameterIsBoolean;
     if (d.kind == paramkind::choice) {
         const uint32_t count = static_cast<uint32_t>(d.items.size());
+        // The parameter owns the array: DPF's ParameterEnumerationValues deletes it with the
+        // parameter (delete[] in its destructor), so it is made with new[] and handed over.
         DISTRHO::ParameterEnumerationValue* values = new DISTRHO::ParameterEnumerationValue[count];
         for (uint32_t i = 0; i < count; ++i)
             values[i] = DISTRHO::ParameterEnumerationValue(static_cast<float>(i), d.items[i].c_str());
