@@ -28,12 +28,23 @@ int32_t allpassorder(double r)
 // its delay's error at 20 kHz within what 0.1 dB allows at 96000 (order 3: 0.18 dB).
 constexpr int32_t inputorder = 4;
 
-// The halfband stages: their taps either side of the centre and their Kaiser windows' beta.
-// Between the rate and its double the passband reaches 0.45 of the rate and the stopband
-// begins at 0.55 (0.004 dB of ripple, 71 dB down); between the double and its double the
-// band is wider (0.002 dB, 73 dB).
-constexpr int32_t outertaps = 24, innertaps = 7;
-constexpr double outerbeta = 7.0, innerbeta = 7.0;
+// The halfband stages, each a Kaiser-windowed sinc of m taps a side: the fewest taps that keep
+// the passband's ripple within 0.01 dB and the stopband (which mirrors the passband about a
+// quarter of the double rate) 60 dB down. The bands are mixed between an up and a down stage
+// and nothing else is sampled there, so no image aliases: an image reaches the output only
+// through both stopbands, 120 dB down, below what any band's gain (at most 40 dB apart) can
+// raise to a thousandth of a dB. The passband has to reach only what the curve is held to,
+// 0.45 of the rate and never above 20 kHz:
+// - widehalf: between a rate below 48000 and its double, to 0.45 of the rate;
+// - narrowhalf: between 48000 (or above) and its double, to 20 kHz, the wider transition from
+//   there to the mirror taking half the taps;
+// - innerhalf: between the double and its double, which passes only what widehalf lets
+//   through (to 0.55 of the outer rate), to 0.45 of the outer rate.
+struct halfband {
+    int32_t m;
+    double beta;
+};
+constexpr halfband widehalf = {19, 5.6}, narrowhalf = {13, 6.4}, innerhalf = {5, 4.6};
 
 // The delay of a halfband filter of m taps a side, at its double rate: its centre, 2m - 1.
 constexpr int32_t centre(int32_t m)
@@ -87,6 +98,11 @@ inline lanes folded(const double* taps, pairs pair)
 
 } // namespace
 
+int32_t ratedbank::outerside(int32_t rate)
+{
+    return factorof(rate) == 1 ? 0 : rate >= 48000 ? narrowhalf.m : widehalf.m;
+}
+
 int32_t ratedbank::factorof(int32_t rate)
 {
     if (rate == defaulteqrate || rate >= 2 * defaulteqrate)
@@ -105,9 +121,10 @@ void ratedbank::latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t&
     const int32_t factor = factorof(rate);
     const double r = ratio(rate * factor), frames = (order - 1) * r;
     bank = static_cast<uint32_t>(std::lround(whole(frames) ? frames : frames + inputorder));
+    const int32_t side = outerside(rate);
     const uint32_t around = factor == 1 ? 0
-                          : factor == 2 ? 2 * centre(outertaps)
-                                        : 4 * centre(outertaps) + 2 * centre(innertaps);
+                          : factor == 2 ? 2 * centre(side)
+                                        : 4 * centre(side) + 2 * centre(innerhalf.m);
     while ((around + bank) % factor != 0)
         bank++;
     outer = (around + bank) / factor;
@@ -142,10 +159,11 @@ ratedbank::ratedbank(int32_t rate) : rate(rate), factor(factorof(rate)), inner(r
 {
     const double r = ratio(inner);
     loop = delayof(r, allpassorder(r));
-    static_assert(sizeof outerband == outertaps * sizeof(double) && sizeof innerband == innertaps * sizeof(double),
-                  "the stages' taps fill their arrays");
-    halfbandtaps(outertaps, outerbeta, outerband);
-    halfbandtaps(innertaps, innerbeta, innerband);
+    static_assert(widehalf.m <= maxside && narrowhalf.m <= maxside && innerhalf.m <= maxside,
+                  "the stages' taps fit their arrays");
+    const halfband outer = outerside(rate) == narrowhalf.m ? narrowhalf : widehalf;
+    halfbandtaps(outer.m, outer.beta, outerband);
+    halfbandtaps(innerhalf.m, innerhalf.beta, innerband);
     restart();
 }
 
@@ -324,15 +342,29 @@ void ratedbank::process(const float* left, const float* right, float* outleft, f
                         uint32_t frames)
 {
     switch (loop.n) {
-    case 0: return run<0>(left, right, outleft, outright, frames);
-    case 1: return run<1>(left, right, outleft, outright, frames);
-    case 2: return run<2>(left, right, outleft, outright, frames);
-    case 3: return run<3>(left, right, outleft, outright, frames);
-    default: return run<4>(left, right, outleft, outright, frames);
+    case 0: return runstages<0>(left, right, outleft, outright, frames);
+    case 1: return runstages<1>(left, right, outleft, outright, frames);
+    case 2: return runstages<2>(left, right, outleft, outright, frames);
+    case 3: return runstages<3>(left, right, outleft, outright, frames);
+    default: return runstages<4>(left, right, outleft, outright, frames);
     }
 }
 
 template <int32_t n>
+void ratedbank::runstages(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
+{
+    if (factor == 1)
+        return run<n, 0, 0>(left, right, outleft, outright, frames);
+    if (factor == 4)
+        return run<n, widehalf.m, innerhalf.m>(left, right, outleft, outright, frames);
+    if (outerside(rate) == narrowhalf.m)
+        return run<n, narrowhalf.m, 0>(left, right, outleft, outright, frames);
+    return run<n, widehalf.m, 0>(left, right, outleft, outright, frames);
+}
+
+// outerm and innerm: the stages' taps a side (0 where the bank has none), so that the stages
+// are straight-line code too.
+template <int32_t n, int32_t outerm, int32_t innerm>
 void ratedbank::run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     if (now.type == 0) {
@@ -342,7 +374,7 @@ void ratedbank::run(const float* left, const float* right, float* outleft, float
     }
     for (uint32_t j = 0; j < frames; j++) {
         const lanes x = frame(left[j], right[j]);
-        if (factor == 1) {
+        if (outerm == 0) {
             unframe(mixof(sample<n>(x)), outleft[j], outright[j]);
             at++;
             continue;
@@ -350,29 +382,29 @@ void ratedbank::run(const float* left, const float* right, float* outleft, float
         // The frame as factor samples at the bank's rate.
         lanes u[4];
         bands v[4] = {};
-        resample.outerup.up<outertaps>(outerband, x, u[0], u[1]);
-        if (factor == 4) {
+        resample.outerup.up<outerm>(outerband, x, u[0], u[1]);
+        if (innerm > 0) {
             const lanes a = u[0], b = u[1];
-            resample.innerup.up<innertaps>(innerband, a, u[0], u[1]);
-            resample.innerup.up<innertaps>(innerband, b, u[2], u[3]);
+            resample.innerup.up<innerm>(innerband, a, u[0], u[1]);
+            resample.innerup.up<innerm>(innerband, b, u[2], u[3]);
         }
-        for (int32_t q = 0; q < factor; q++) {
+        for (int32_t q = 0; q < (innerm > 0 ? 4 : 2); q++) {
             // Rounded to single precision, as the 44100 bank's input is.
             v[q] = sample<n>(single(u[q]));
             at++;
         }
         bands pair[2] = {v[0], v[1]};
-        if (factor == 4) {
+        if (innerm > 0) {
             downside* d = resample.innerdown;
             for (int h = 0; h < 2; h++) {
                 const bands &a = v[2 * h], &b = v[2 * h + 1];
-                pair[h] = {d[0].down<innertaps>(innerband, a.low, b.low), d[1].down<innertaps>(innerband, a.hs, b.hs),
-                           d[2].down<innertaps>(innerband, a.ref, b.ref)};
+                pair[h] = {d[0].down<innerm>(innerband, a.low, b.low), d[1].down<innerm>(innerband, a.hs, b.hs),
+                           d[2].down<innerm>(innerband, a.ref, b.ref)};
             }
         }
         resample.kept[(resample.outerdown.at + 1) & 127] = pair[0];
         resample.kept[(resample.outerdown.at + 2) & 127] = pair[1];
-        unframe(resample.outerdown.down<outertaps>(outerband, mixof(pair[0]), mixof(pair[1])), outleft[j], outright[j]);
+        unframe(resample.outerdown.down<outerm>(outerband, mixof(pair[0]), mixof(pair[1])), outleft[j], outright[j]);
     }
 }
 

@@ -78,6 +78,7 @@ private:
     lanes mixof(const bands& b) const;
     void remix();
     static int32_t factorof(int32_t rate);
+    static int32_t outerside(int32_t rate); // the outer stage's taps a side
     static void latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t& outer);
 
     static constexpr int loopring = 16;  // above the longest loop, k + n at 384000
@@ -99,13 +100,16 @@ private:
     static cascade cascadeof(double c, const fraction& loop);
     template <int32_t n> lanes step(section& s, const cascade& k, lanes u) const;
     template <int32_t n> bands sample(lanes x);
-    template <int32_t n> void run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+    template <int32_t n> void runstages(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+    template <int32_t n, int32_t outerm, int32_t innerm>
+    void run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
 
     int32_t rate;   // the outer rate
     int32_t factor; // 1, 2 or 4: the bank's rate over the outer
     int32_t inner;  // the bank's rate
     stages resample;
-    double outerband[24], innerband[7]; // the stages' taps
+    static constexpr int32_t maxside = 24; // above every stage's taps a side
+    double outerband[maxside], innerband[maxside]; // the stages' taps
     fraction loop;  // r frames
     fraction input; // the cascades' input: latency - (order - 1) r frames
     uint32_t latency = 0; // the reference's at the bank's rate
