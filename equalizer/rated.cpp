@@ -245,9 +245,11 @@ template <int32_t n>
 inline lanes ratedbank::step(section& s, const cascade& k, lanes u) const
 {
     // w[n] = sum over j of a[n - j] y[n - k - j], less sum over i of a[i] w[n - i]
+    // a[0] is 1: its term needs no product.
     lanes rest = both(0.0);
-    for (int32_t j = loop.k == 0 ? 1 : 0; j <= n; j++)
+    for (int32_t j = loop.k == 0 ? 1 : 0; j < n; j++)
         rest = rest + both(loop.a[n - j]) * s.y[(at - loop.k - j) & (loopring - 1)];
+    rest = rest + s.y[(at - loop.k - n) & (loopring - 1)];
     for (int32_t i = 1; i <= n; i++)
         rest = rest - both(loop.a[i]) * s.w[i - 1];
     const lanes y = both(k.gain) * u + both(k.feed) * rest;
@@ -274,8 +276,9 @@ inline ratedbank::bands ratedbank::sample(lanes x)
     } else {
         constexpr int32_t m = inputorder; // the input's allpass, when it has one
         u = both(0.0);
-        for (int32_t j = 0; j <= m; j++)
+        for (int32_t j = 0; j < m; j++)
             u = u + both(input.a[m - j]) * (mem.x[(at - input.k - j) & (inputring - 1)] + offset);
+        u = u + (mem.x[(at - input.k - m) & (inputring - 1)] + offset);
         for (int32_t i = 1; i <= m; i++)
             u = u - both(input.a[i]) * mem.v[i - 1];
         for (int32_t i = m - 1; i >= 1; i--)
