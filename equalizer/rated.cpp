@@ -30,14 +30,14 @@ constexpr int32_t inputorder = 4;
 
 // The halfband stages, each a Kaiser-windowed sinc of m taps a side: the fewest taps that keep
 // the passband's ripple within 0.01 dB and the stopband (which mirrors the passband about a
-// quarter of the double rate) 60 dB down. The bands are mixed between an up and a down stage
-// and nothing else is sampled there, so no image aliases: an image reaches the output only
-// through both stopbands, 120 dB down, below what any band's gain (at most 40 dB apart) can
-// raise to a thousandth of a dB. The passband has to reach only what the curve is held to,
+// quarter of the double rate) 60 dB down. Between an up and a down stage the bank only filters,
+// at the double rate throughout, so nothing aliases: an image of the input comes back only
+// through both stopbands, 120 dB down, which no band's gain (at most 40 dB from another's) can
+// raise to a thousandth of a dB. The passband has to reach only as far as the curve is held,
 // 0.45 of the rate and never above 20 kHz:
 // - widehalf: between a rate below 48000 and its double, to 0.45 of the rate;
 // - narrowhalf: between 48000 (or above) and its double, to 20 kHz, the wider transition from
-//   there to the mirror taking half the taps;
+//   there to the mirror needing fewer taps;
 // - innerhalf: between the double and its double, which passes only what widehalf lets
 //   through (to 0.55 of the outer rate), to 0.45 of the outer rate.
 struct halfband {
