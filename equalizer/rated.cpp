@@ -245,9 +245,12 @@ template <int32_t n>
 inline lanes ratedbank::step(section& s, const cascade& k, lanes u) const
 {
     // w[n] = sum over j of a[n - j] y[n - k - j], less sum over i of a[i] w[n - i]
-    // a[0] is 1: its term needs no product.
+    // Without a whole delay, y[n]'s own term is the loop's now; a[0] is 1, its term needs no
+    // product. The sums over a fixed range, so that they unroll.
     lanes rest = both(0.0);
-    for (int32_t j = loop.k == 0 ? 1 : 0; j < n; j++)
+    if (n > 0 && loop.k != 0)
+        rest = rest + both(loop.a[n]) * s.y[(at - loop.k) & (loopring - 1)];
+    for (int32_t j = 1; j < n; j++)
         rest = rest + both(loop.a[n - j]) * s.y[(at - loop.k - j) & (loopring - 1)];
     rest = rest + s.y[(at - loop.k - n) & (loopring - 1)];
     for (int32_t i = 1; i <= n; i++)
