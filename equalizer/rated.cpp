@@ -6,15 +6,9 @@
 namespace {
 
 // How many frames of this rate one frame of 44100 lasts.
-double ratio(int32_t rate)
-{
-    return static_cast<double>(rate) / rates::standard;
-}
+double ratio(int32_t rate) { return static_cast<double>(rate) / rates::standard; }
 
-bool whole(double frames)
-{
-    return std::fabs(frames - std::round(frames)) < 1e-9;
-}
+bool whole(double frames) { return std::fabs(frames - std::round(frames)) < 1e-9; }
 
 // The order of the loop's allpass: up to 4, and below the delay it makes (a Thiran allpass of
 // order n is stable for a delay above n - 1, and the loop's delay cannot exceed r).
@@ -28,18 +22,26 @@ int32_t allpassorder(double r)
 // its delay's error at 20 kHz within what 0.1 dB allows at 96000 (order 3: 0.18 dB).
 constexpr int32_t inputorder = 4;
 
-// The halfband stages: their taps either side of the centre and their Kaiser windows' beta.
-// Between the rate and its double the passband reaches 0.45 of the rate and the stopband
-// begins at 0.55 (0.004 dB of ripple, 71 dB down); between the double and its double the
-// band is wider (0.002 dB, 73 dB).
-constexpr int32_t outertaps = 24, innertaps = 7;
-constexpr double outerbeta = 7.0, innerbeta = 7.0;
+// The halfband stages, each a Kaiser-windowed sinc of m taps a side: the fewest taps that keep
+// the passband's ripple within 0.01 dB and the stopband (which mirrors the passband about a
+// quarter of the double rate) 60 dB down. Between an up and a down stage the bank only filters,
+// at the double rate throughout, so nothing aliases: an image of the input comes back only
+// through both stopbands, 120 dB down, which no band's gain (at most 40 dB from another's) can
+// raise to a thousandth of a dB. The passband has to reach only as far as the curve is held,
+// 0.45 of the rate and never above 20 kHz:
+// - widehalf: between a rate below 48000 and its double, to 0.45 of the rate;
+// - narrowhalf: between 48000 (or above) and its double, to 20 kHz, the wider transition from
+//   there to the mirror needing fewer taps;
+// - innerhalf: between the double and its double, which passes only what widehalf lets
+//   through (to 0.55 of the outer rate), to 0.45 of the outer rate.
+struct halfband {
+    int32_t m;
+    double beta;
+};
+constexpr halfband widehalf = {19, 5.6}, narrowhalf = {13, 6.4}, innerhalf = {5, 4.6};
 
 // The delay of a halfband filter of m taps a side, at its double rate: its centre, 2m - 1.
-constexpr int32_t centre(int32_t m)
-{
-    return 2 * m - 1;
-}
+constexpr int32_t centre(int32_t m) { return 2 * m - 1; }
 
 double besseli0(double x)
 {
@@ -69,8 +71,7 @@ void halfbandtaps(int32_t m, double beta, double* taps)
 
 // sum of taps[i] pair(i) over i < m, in four sums side by side: one chain of additions would
 // wait on each.
-template <int32_t m, class pairs>
-inline lanes folded(const double* taps, pairs pair)
+template <int32_t m, class pairs> inline lanes folded(const double* taps, pairs pair)
 {
     constexpr int32_t fours = m - m % 4;
     lanes s0 = both(0.0), s1 = both(0.0), s2 = both(0.0), s3 = both(0.0);
@@ -86,6 +87,11 @@ inline lanes folded(const double* taps, pairs pair)
 }
 
 } // namespace
+
+int32_t ratedbank::outerside(int32_t rate)
+{
+    return factorof(rate) == 1 ? 0 : rate >= 48000 ? narrowhalf.m : widehalf.m;
+}
 
 int32_t ratedbank::factorof(int32_t rate)
 {
@@ -105,9 +111,10 @@ void ratedbank::latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t&
     const int32_t factor = factorof(rate);
     const double r = ratio(rate * factor), frames = (order - 1) * r;
     bank = static_cast<uint32_t>(std::lround(whole(frames) ? frames : frames + inputorder));
+    const int32_t side = outerside(rate);
     const uint32_t around = factor == 1 ? 0
-                          : factor == 2 ? 2 * centre(outertaps)
-                                        : 4 * centre(outertaps) + 2 * centre(innertaps);
+        : factor == 2                   ? 2 * centre(side)
+                                        : 4 * centre(side) + 2 * centre(innerhalf.m);
     while ((around + bank) % factor != 0)
         bank++;
     outer = (around + bank) / factor;
@@ -138,14 +145,18 @@ ratedbank::fraction ratedbank::delayof(double frames, int32_t order)
     return f;
 }
 
-ratedbank::ratedbank(int32_t rate) : rate(rate), factor(factorof(rate)), inner(rate * factor)
+ratedbank::ratedbank(int32_t rate)
+    : rate(rate)
+    , factor(factorof(rate))
+    , inner(rate * factor)
 {
     const double r = ratio(inner);
     loop = delayof(r, allpassorder(r));
-    static_assert(sizeof outerband == outertaps * sizeof(double) && sizeof innerband == innertaps * sizeof(double),
-                  "the stages' taps fill their arrays");
-    halfbandtaps(outertaps, outerbeta, outerband);
-    halfbandtaps(innertaps, innerbeta, innerband);
+    static_assert(widehalf.m <= maxside && narrowhalf.m <= maxside && innerhalf.m <= maxside,
+                  "the stages' taps fit their arrays");
+    const halfband outer = outerside(rate) == narrowhalf.m ? narrowhalf : widehalf;
+    halfbandtaps(outer.m, outer.beta, outerband);
+    halfbandtaps(innerhalf.m, innerhalf.beta, innerband);
     restart();
 }
 
@@ -223,13 +234,17 @@ void ratedbank::takememory(const ratedbank& from)
 }
 
 // Each routine for the loop's allpass order n, so that its sums are straight-line code.
-template <int32_t n>
-inline lanes ratedbank::step(section& s, const cascade& k, lanes u) const
+template <int32_t n> inline lanes ratedbank::step(section& s, const cascade& k, lanes u) const
 {
     // w[n] = sum over j of a[n - j] y[n - k - j], less sum over i of a[i] w[n - i]
+    // Without a whole delay, y[n]'s own term is the loop's now; a[0] is 1, its term needs no
+    // product. The sums over a fixed range, so that they unroll.
     lanes rest = both(0.0);
-    for (int32_t j = loop.k == 0 ? 1 : 0; j <= n; j++)
+    if (n > 0 && loop.k != 0)
+        rest = rest + both(loop.a[n]) * s.y[(at - loop.k) & (loopring - 1)];
+    for (int32_t j = 1; j < n; j++)
         rest = rest + both(loop.a[n - j]) * s.y[(at - loop.k - j) & (loopring - 1)];
+    rest = rest + s.y[(at - loop.k - n) & (loopring - 1)];
     for (int32_t i = 1; i <= n; i++)
         rest = rest - both(loop.a[i]) * s.w[i - 1];
     const lanes y = both(k.gain) * u + both(k.feed) * rest;
@@ -240,8 +255,7 @@ inline lanes ratedbank::step(section& s, const cascade& k, lanes u) const
     return y;
 }
 
-template <int32_t n>
-inline ratedbank::bands ratedbank::sample(lanes x)
+template <int32_t n> inline ratedbank::bands ratedbank::sample(lanes x)
 {
     mem.x[at & (inputring - 1)] = x;
     if (now.order < 1 || now.order > 5)
@@ -256,8 +270,9 @@ inline ratedbank::bands ratedbank::sample(lanes x)
     } else {
         constexpr int32_t m = inputorder; // the input's allpass, when it has one
         u = both(0.0);
-        for (int32_t j = 0; j <= m; j++)
+        for (int32_t j = 0; j < m; j++)
             u = u + both(input.a[m - j]) * (mem.x[(at - input.k - j) & (inputring - 1)] + offset);
+        u = u + (mem.x[(at - input.k - m) & (inputring - 1)] + offset);
         for (int32_t i = 1; i <= m; i++)
             u = u - both(input.a[i]) * mem.v[i - 1];
         for (int32_t i = m - 1; i >= 1; i--)
@@ -293,8 +308,7 @@ void ratedbank::remix()
 
 // Up: the pair of outputs at the double rate for input x, (2n) and (2n + 1) for input n:
 // y(2n) = 2 sum h(2n - j) x(j / 2) over the even j, y(2n + 1) = x(n - m + 1).
-template <int32_t m>
-inline void ratedbank::upside::up(const double* taps, lanes x, lanes& even, lanes& odd)
+template <int32_t m> inline void ratedbank::upside::up(const double* taps, lanes x, lanes& even, lanes& odd)
 {
     static_assert(2 * m <= 64, "the inputs a side holds");
     at++;
@@ -306,33 +320,45 @@ inline void ratedbank::upside::up(const double* taps, lanes x, lanes& even, lane
 
 // Down: the output at the even input's time, z(n) = sum h(j) v(2n - j), delayed by the
 // centre at the double rate as the up side is, so that a round trip is 2m - 1 whole frames.
-template <int32_t m>
-inline lanes ratedbank::downside::down(const double* taps, lanes even, lanes odd)
+template <int32_t m> inline lanes ratedbank::downside::down(const double* taps, lanes even, lanes odd)
 {
     static_assert(4 * m <= 128, "the inputs a side holds");
     at++;
     in[at & 127] = in[(at & 127) + 128] = even;
     const lanes* last = in + (at & 127) + 128;
-    const lanes sum = both(0.5) * last[-centre(m)] +
-                      folded<m>(taps, [last](int32_t i) { return last[-(2 * m - 2 - 2 * i)] + last[-(2 * m + 2 * i)]; });
+    const lanes sum = both(0.5) * last[-centre(m)]
+        + folded<m>(taps, [last](int32_t i) { return last[-(2 * m - 2 - 2 * i)] + last[-(2 * m + 2 * i)]; });
     at++;
     in[at & 127] = in[(at & 127) + 128] = odd;
     return sum;
 }
 
-void ratedbank::process(const float* left, const float* right, float* outleft, float* outright,
-                        uint32_t frames)
+void ratedbank::process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     switch (loop.n) {
-    case 0: return run<0>(left, right, outleft, outright, frames);
-    case 1: return run<1>(left, right, outleft, outright, frames);
-    case 2: return run<2>(left, right, outleft, outright, frames);
-    case 3: return run<3>(left, right, outleft, outright, frames);
-    default: return run<4>(left, right, outleft, outright, frames);
+    case 0: return runstages<0>(left, right, outleft, outright, frames);
+    case 1: return runstages<1>(left, right, outleft, outright, frames);
+    case 2: return runstages<2>(left, right, outleft, outright, frames);
+    case 3: return runstages<3>(left, right, outleft, outright, frames);
+    default: return runstages<4>(left, right, outleft, outright, frames);
     }
 }
 
 template <int32_t n>
+void ratedbank::runstages(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
+{
+    if (factor == 1)
+        return run<n, 0, 0>(left, right, outleft, outright, frames);
+    if (factor == 4)
+        return run<n, widehalf.m, innerhalf.m>(left, right, outleft, outright, frames);
+    if (outerside(rate) == narrowhalf.m)
+        return run<n, narrowhalf.m, 0>(left, right, outleft, outright, frames);
+    return run<n, widehalf.m, 0>(left, right, outleft, outright, frames);
+}
+
+// outerm and innerm: the stages' taps a side (0 where the bank has none), so that the stages
+// are straight-line code too.
+template <int32_t n, int32_t outerm, int32_t innerm>
 void ratedbank::run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     if (now.type == 0) {
@@ -342,7 +368,7 @@ void ratedbank::run(const float* left, const float* right, float* outleft, float
     }
     for (uint32_t j = 0; j < frames; j++) {
         const lanes x = frame(left[j], right[j]);
-        if (factor == 1) {
+        if (outerm == 0) {
             unframe(mixof(sample<n>(x)), outleft[j], outright[j]);
             at++;
             continue;
@@ -350,29 +376,29 @@ void ratedbank::run(const float* left, const float* right, float* outleft, float
         // The frame as factor samples at the bank's rate.
         lanes u[4];
         bands v[4] = {};
-        resample.outerup.up<outertaps>(outerband, x, u[0], u[1]);
-        if (factor == 4) {
+        resample.outerup.up<outerm>(outerband, x, u[0], u[1]);
+        if (innerm > 0) {
             const lanes a = u[0], b = u[1];
-            resample.innerup.up<innertaps>(innerband, a, u[0], u[1]);
-            resample.innerup.up<innertaps>(innerband, b, u[2], u[3]);
+            resample.innerup.up<innerm>(innerband, a, u[0], u[1]);
+            resample.innerup.up<innerm>(innerband, b, u[2], u[3]);
         }
-        for (int32_t q = 0; q < factor; q++) {
+        for (int32_t q = 0; q < (innerm > 0 ? 4 : 2); q++) {
             // Rounded to single precision, as the 44100 bank's input is.
             v[q] = sample<n>(single(u[q]));
             at++;
         }
         bands pair[2] = {v[0], v[1]};
-        if (factor == 4) {
+        if (innerm > 0) {
             downside* d = resample.innerdown;
             for (int h = 0; h < 2; h++) {
                 const bands &a = v[2 * h], &b = v[2 * h + 1];
-                pair[h] = {d[0].down<innertaps>(innerband, a.low, b.low), d[1].down<innertaps>(innerband, a.hs, b.hs),
-                           d[2].down<innertaps>(innerband, a.ref, b.ref)};
+                pair[h] = {d[0].down<innerm>(innerband, a.low, b.low), d[1].down<innerm>(innerband, a.hs, b.hs),
+                           d[2].down<innerm>(innerband, a.ref, b.ref)};
             }
         }
         resample.kept[(resample.outerdown.at + 1) & 127] = pair[0];
         resample.kept[(resample.outerdown.at + 2) & 127] = pair[1];
-        unframe(resample.outerdown.down<outertaps>(outerband, mixof(pair[0]), mixof(pair[1])), outleft[j], outright[j]);
+        unframe(resample.outerdown.down<outerm>(outerband, mixof(pair[0]), mixof(pair[1])), outleft[j], outright[j]);
     }
 }
 
@@ -407,8 +433,7 @@ void eqbank::takememory(const eqbank& from, const float left[4], const float rig
         plain.takememory(from.plain, left, right);
 }
 
-void eqbank::process(const float* left, const float* right, float* outleft, float* outright,
-                     uint32_t frames)
+void eqbank::process(const float* left, const float* right, float* outleft, float* outright, uint32_t frames)
 {
     if (rated)
         other.process(left, right, outleft, outright, frames);

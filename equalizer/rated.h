@@ -80,18 +80,19 @@ private:
     lanes mixof(const bands& b) const;
     void remix();
     static int32_t factorof(int32_t rate);
+    static int32_t outerside(int32_t rate); // the outer stage's taps a side
     static void latencies(int32_t order, int32_t rate, uint32_t& bank, uint32_t& outer);
 
-    static constexpr int loopring = 16;  // above the longest loop, k + n at 384000
+    static constexpr int loopring = 16; // above the longest loop, k + n at 384000
     static constexpr int inputring = 64; // above the longest reference, 35 + 4 at 384000
     struct section {
         lanes y[loopring]; // the section's outputs, y[(at - j) & 15] that of j frames ago
-        lanes w[4];        // the loop delay's last outputs, w[0] the most recent
+        lanes w[4]; // the loop delay's last outputs, w[0] the most recent
     };
     struct memory {
         section low[6], high[6]; // from 1, as in the 44100 bank
-        lanes x[inputring];      // the inputs
-        lanes v[4];              // the input allpass's last outputs
+        lanes x[inputring]; // the inputs
+        lanes v[4]; // the input allpass's last outputs
     };
     // The loop coefficients of one cascade: y = gain u + feed rest, rest the loop's sum
     // without the part of y[n] a loop with no whole delay takes at once (now).
@@ -101,14 +102,18 @@ private:
     static cascade cascadeof(double c, const fraction& loop);
     template <int32_t n> lanes step(section& s, const cascade& k, lanes u) const;
     template <int32_t n> bands sample(lanes x);
-    template <int32_t n> void run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+    template <int32_t n>
+    void runstages(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
+    template <int32_t n, int32_t outerm, int32_t innerm>
+    void run(const float* left, const float* right, float* outleft, float* outright, uint32_t frames);
 
-    int32_t rate;   // the outer rate
+    int32_t rate; // the outer rate
     int32_t factor; // 1, 2 or 4: the bank's rate over the outer
-    int32_t inner;  // the bank's rate
+    int32_t inner; // the bank's rate
     stages resample;
-    double outerband[24], innerband[7]; // the stages' taps
-    fraction loop;  // r frames
+    static constexpr int32_t maxside = 24; // above every stage's taps a side
+    double outerband[maxside], innerband[maxside]; // the stages' taps
+    fraction loop; // r frames
     fraction input; // the cascades' input: latency - (order - 1) r frames
     uint32_t latency = 0; // the reference's at the bank's rate
     eqfilter now = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0, 2, 0};

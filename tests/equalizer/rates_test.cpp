@@ -162,8 +162,10 @@ TEST(equalizer_rates, a_flat_setting_delays_by_the_latency_at_every_rate)
             const auto peak
                 = std::max_element(h.begin(), h.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
             EXPECT_EQ(static_cast<uint32_t>(peak - h.begin()), latency) << rate << " Hz, order " << order;
-            // Where the bank runs at a multiple of the rate, the halfbands pass up to 0.45 x the rate.
-            EXPECT_NEAR(*peak, 1.0, 0.03) << rate << " Hz, order " << order;
+            // Where the bank runs at a multiple of the rate, the halfbands pass up to 0.45 x the
+            // rate, and from 48000 up to 20 kHz: a little less of the pulse's height.
+            const double room = rate >= 48000 && rate < 88200 ? 0.04 : 0.03;
+            EXPECT_NEAR(*peak, 1.0, room) << rate << " Hz, order " << order;
             EXPECT_LE(latency, ratedbank::maxlatency) << rate << " Hz, order " << order;
             if (rate == 44100)
                 EXPECT_EQ(latency, static_cast<uint32_t>(order - 1));
