@@ -166,11 +166,10 @@ protected:
 
     void loadProgram(uint32_t index) override
     {
-        const factorypreset& p = presets[index];
-        for (uint32_t v = 0; v < p.count; ++v)
-            for (uint32_t i = 0; i < count; ++i)
-                if (std::strcmp(description[i].symbol, p.values[v].symbol) == 0)
-                    setParameterValue(i, p.values[v].value);
+        eachpresetvalue(presets[index], description, [this](size_t i, float value) {
+            if (i < count)
+                setParameterValue(static_cast<uint32_t>(i), value);
+        });
     }
 
 private:

@@ -101,12 +101,9 @@ std::string echopicture(const std::string& title, const echolevels& e, const tim
             svg.endgroup();
         }
     } else {
-        svg.text((left + right) / 2, (top + bottom) / 2, note, "note", anchor::middle);
+        plotframe::note(svg, note);
     }
-    svg.rect(left, top, right - left, bottom - top, "frame");
-    legend(svg, "leftstem", "left output", "rightstem", "right output");
-    caption(svg, lines);
-    return svg.finish();
+    return finish(svg, "leftstem", "left output", "rightstem", "right output", lines);
 }
 
 // A tap's four parameters: "echo1 on, echo1 volume 70 %, echo1 delay 250 ms, echo1 feedback

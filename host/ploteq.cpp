@@ -95,12 +95,9 @@ std::string eqpicture(const std::string& title, const eqcurves& c, const std::ve
             svg.endgroup();
         }
     } else {
-        svg.text((left + right) / 2, (top + bottom) / 2, note, "note", anchor::middle);
+        plotframe::note(svg, note);
     }
-    svg.rect(left, top, right - left, bottom - top, "frame");
-    legend(svg, "left", "left channel", "right", "right channel");
-    caption(svg, lines);
-    return svg.finish();
+    return finish(svg, "left", "left channel", "right", "right channel", lines);
 }
 
 std::string hertz(int32_t f) { return std::to_string(f) + " Hz"; }

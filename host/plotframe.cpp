@@ -123,4 +123,18 @@ void caption(svgdoc& svg, const std::vector<std::string>& lines)
     svg.endgroup();
 }
 
+void note(svgdoc& svg, const std::string& text)
+{
+    svg.text((left + right) / 2, (top + bottom) / 2, text, "note", anchor::middle);
+}
+
+std::string finish(svgdoc& svg, const char* leftclass, const char* lefttext, const char* rightclass,
+                   const char* righttext, const std::vector<std::string>& lines)
+{
+    svg.rect(left, top, right - left, bottom - top, "frame");
+    legend(svg, leftclass, lefttext, rightclass, righttext);
+    caption(svg, lines);
+    return svg.finish();
+}
+
 } // namespace plotframe

@@ -47,6 +47,12 @@ std::vector<std::string> wrap(const std::vector<std::string>& lines, size_t maxc
 // its list reads "type -1 (none of the list)".
 std::string parametertext(const parameter& p, double value);
 
+// A note across the plot area, where there is nothing to draw.
+void note(svgdoc& svg, const std::string& text);
+// The plot area's frame, the legend (as legend() draws it) and the caption: the picture done.
+std::string finish(svgdoc& svg, const char* leftclass, const char* lefttext, const char* rightclass,
+                   const char* righttext, const std::vector<std::string>& lines);
+
 // The picture's height for a caption of that many lines.
 int pictureheight(size_t captionlines);
 void caption(svgdoc& svg, const std::vector<std::string>& lines);

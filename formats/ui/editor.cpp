@@ -63,6 +63,16 @@ effecteditor::effecteditor(const std::vector<parameter>& table, std::vector<std:
     loadSharedResources();
 }
 
+float effecteditor::graphpanel(float x, float y, float w, float h)
+{
+    const float captionh = 18;
+    beginPath();
+    rect(x, y, w, h - captionh);
+    fillColor(Color(18, 20, 24));
+    fill();
+    return h - captionh;
+}
+
 std::string effecteditor::valuestring(int index, double v) const
 {
     const parameter& p = table[static_cast<size_t>(index)];

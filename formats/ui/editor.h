@@ -27,10 +27,9 @@ inline std::vector<editorpreset> editorpresets(const std::vector<parameter>& tab
     std::vector<editorpreset> list;
     for (uint32_t n = 0; n < count; ++n) {
         editorpreset p{presets[n].name, {}};
-        for (uint32_t v = 0; v < presets[n].count; ++v)
-            for (size_t i = 0; i < table.size(); ++i)
-                if (std::string(table[i].symbol) == presets[n].values[v].symbol)
-                    p.values.push_back({static_cast<int>(i), presets[n].values[v].value});
+        eachpresetvalue(presets[n], table, [&p](size_t i, float value) {
+            p.values.push_back({static_cast<int>(i), value});
+        });
         list.push_back(p);
     }
     return list;
@@ -47,6 +46,9 @@ protected:
     virtual void drawgraph(float x, float y, float w, float h) = 0;
     // The values changed: the graph's data is to be measured again (on the editor's thread).
     virtual void remeasure() = 0;
+
+    // The graph's dark panel over the rectangle but for a caption's line below it; its height.
+    float graphpanel(float x, float y, float w, float h);
 
     const std::vector<double>& current() const { return doubles; }
     std::string valuestring(int index, double v) const;

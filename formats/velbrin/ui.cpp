@@ -39,12 +39,7 @@ protected:
 
     void drawgraph(float x, float y, float w, float h) override
     {
-        const float captionh = 18;
-        const float gh = h - captionh;
-        beginPath();
-        rect(x, y, w, gh);
-        fillColor(Color(18, 20, 24));
-        fill();
+        const float gh = graphpanel(x, y, w, h);
         auto fx = [&](double f) { return x + static_cast<float>(std::log(f / 20.0) / std::log(1000.0)) * w; };
         auto fy = [&](double db) {
             const double c = std::min(std::max(db, -dbrange), dbrange);

@@ -54,12 +54,7 @@ protected:
 
     void drawgraph(float x, float y, float w, float h) override
     {
-        const float captionh = 18;
-        const float gh = h - captionh;
-        beginPath();
-        rect(x, y, w, gh);
-        fillColor(Color(18, 20, 24));
-        fill();
+        const float gh = graphpanel(x, y, w, h);
         // The time line runs to the longest delay of a tap that is on, and at least a second.
         double longest = 1000;
         for (int t = 1; t <= 4; ++t)

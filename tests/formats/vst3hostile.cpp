@@ -565,14 +565,14 @@ int main(int argc, char** argv)
             argv[kept++] = argv[k];
             continue;
         }
-        const char* spec = k + 1 < argc ? argv[++k] : "";
-        const char* equals = std::strrchr(spec, '=');
+        const char* option = k + 1 < argc ? argv[++k] : "";
+        const char* equals = std::strrchr(option, '=');
         moving m;
         if (equals == nullptr || std::sscanf(equals + 1, "%lf:%lf", &m.from, &m.to) != 2) {
             std::fprintf(stderr, "vst3hostile: --moving takes TITLE=FROM:TO\n");
             return 2;
         }
-        m.title.assign(spec, equals);
+        m.title.assign(option, equals);
         movers.push_back(m);
     }
     argc = kept;

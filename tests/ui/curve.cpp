@@ -71,12 +71,9 @@ int main(int argc, char** argv)
     int failures = 0;
     for (uint32_t p = 0; p < velbrinpresetcount; ++p) {
         std::vector<double> settings(table.size());
-        for (size_t i = 0; i < table.size(); ++i) {
+        for (size_t i = 0; i < table.size(); ++i)
             settings[i] = table[i].filedefault;
-            for (uint32_t v = 0; v < velbrinpresets[p].count; ++v)
-                if (std::string(table[i].symbol) == velbrinpresets[p].values[v].symbol)
-                    settings[i] = velbrinpresets[p].values[v].value;
-        }
+        eachpresetvalue(velbrinpresets[p], table, [&settings](size_t i, float value) { settings[i] = value; });
         const std::vector<double> drawn = eqresponse(settings, rate, all);
         const std::vector<double> with = runplugin(d, settings, true), without = runplugin(d, settings, false);
         if (with.empty() || drawn.size() != all.size()) {
